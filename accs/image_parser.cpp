@@ -1,0 +1,576 @@
+// Reads image files into images. The reader is strict: the first fault ends the read
+// with a message "FILE:LINE: what is wrong" and no image is returned, so an image that
+// loads holds exactly what its file says.
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "accs_image.h"
+#include "image.h"
+
+namespace kds::accs {
+
+namespace {
+
+// A token of a statement: a word (keyword, number, '-') or a quoted string, whose text is
+// kept between the quotes with its escapes still in it.
+struct token {
+    enum kind_t { end, word, string } kind = end;
+    std::string_view text;
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Dial digit codes of the characters a digit string may hold; -1 for any other.
+int digit_code(uint8_t c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    switch (c) {
+    case '*': return 11;
+    case '#': return 12;
+    case '~': return 13;
+    case ' ': return 14;
+    default: return -1;
+    }
+}
+
+constexpr unsigned key_prefix_bytes = 6;  // entry, 0xFFFD, 0 in front of a keyed record
+constexpr uint16_t key_marker = 0xFFFD;
+constexpr uint16_t no_index = 0xFFFF;
+
+class parser {
+public:
+    parser(std::string_view text, const char *name, char *err, std::size_t err_size)
+        : text_(text), name_(name), err_(err), err_size_(err_size) {}
+
+    // Reads the whole text; null after a fault (the message is in err).
+    std::unique_ptr<accs_image> parse();
+
+private:
+    // One statement or item keyword and the member that reads the rest of it.
+    struct keyword {
+        std::string_view name;
+        bool (parser::*read)();
+    };
+    static const keyword statements[];
+    static const keyword items[];
+
+    bool fail(const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+    bool next(token &t);
+    bool peek(token &t);
+    bool number(const token &t, const char *what, uint64_t max, uint64_t &out);
+    bool next_number(const char *what, uint64_t max, uint64_t &out);
+    bool next_index(const char *what, uint16_t &out);
+    bool end_of_statement();
+    bool header(const token &t);
+
+    bool read_country();
+    bool read_device();
+    bool read_phylog();
+    bool read_relport();
+    bool read_rec();
+    bool read_key();
+    bool read_repeated_header();
+    bool read_record(uint16_t table, uint16_t idx1, uint16_t idx2, bool keyed);
+
+    bool read_w();
+    bool read_b();
+    bool read_digits();
+    bool read_bdigits();
+    bool read_chars();
+    bool read_bchars();
+    bool read_u32();
+    bool read_values(const char *item, uint64_t max, unsigned width);
+    bool read_digit_string(const char *item, bool element_layout);
+    bool read_char_string(const char *item, bool element_layout);
+    bool string_operand(const char *item, std::string_view &raw);
+    template <class Emit> bool decode(std::string_view raw, Emit emit);
+    bool put(uint8_t byte);
+    bool put_word(uint16_t w) { return put(static_cast<uint8_t>(w)) && put(static_cast<uint8_t>(w >> 8)); }
+
+    bool add(const entry &e, const char *what);
+
+    std::string_view text_;
+    const char *name_;
+    char *err_;
+    std::size_t err_size_;
+    accs_image *image_ = nullptr;
+    unsigned line_ = 0;
+    std::string_view rest_;  // the part of the current line not yet read
+    uint8_t record_[max_record_bytes];
+    std::size_t record_len_ = 0;
+};
+
+// Statements of an image file, after the header.
+const parser::keyword parser::statements[] = {
+    {"rec", &parser::read_rec},
+    {"key", &parser::read_key},
+    {"country", &parser::read_country},
+    {"device", &parser::read_device},
+    {"phylog", &parser::read_phylog},
+    {"relport", &parser::read_relport},
+    {"kds-image", &parser::read_repeated_header},
+};
+
+// Items of a record, appended to its bytes in the order written.
+const parser::keyword parser::items[] = {
+    {"w", &parser::read_w},
+    {"b", &parser::read_b},
+    {"digits", &parser::read_digits},
+    {"bdigits", &parser::read_bdigits},
+    {"chars", &parser::read_chars},
+    {"bchars", &parser::read_bchars},
+    {"u32", &parser::read_u32},
+};
+
+// Writes "FILE:LINE: message" into err. Returns false, so that readers can end with it.
+bool parser::fail(const char *format, ...) {
+    if (err_ == nullptr || err_size_ == 0) return false;
+    int n = std::snprintf(err_, err_size_, "%s:%u: ", name_, line_);
+    if (n < 0 || static_cast<std::size_t>(n) >= err_size_) return false;
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(err_ + n, err_size_ - n, format, args);
+    va_end(args);
+    return false;
+}
+
+std::unique_ptr<accs_image> parser::parse() {
+    auto image = std::make_unique<accs_image>();
+    image_ = image.get();
+    bool header_seen = false;
+    std::size_t pos = 0;
+    while (pos < text_.size()) {
+        std::size_t eol = text_.find('\n', pos);
+        if (eol == std::string_view::npos) eol = text_.size();
+        rest_ = text_.substr(pos, eol - pos);
+        if (!rest_.empty() && rest_.back() == '\r') rest_.remove_suffix(1);
+        pos = eol + 1;
+        ++line_;
+
+        token t;
+        if (!next(t)) return nullptr;
+        if (t.kind == token::end) continue;  // blank line or comment
+        if (!header_seen) {
+            if (!header(t)) return nullptr;
+            header_seen = true;
+            continue;
+        }
+        const keyword *k = nullptr;
+        if (t.kind == token::word) {
+            for (const keyword &s : statements)
+                if (s.name == t.text) k = &s;
+        }
+        if (k == nullptr) {
+            fail("unknown statement \"%.*s\"", int(t.text.size()), t.text.data());
+            return nullptr;
+        }
+        if (!(this->*k->read)()) return nullptr;
+    }
+    if (!header_seen) {
+        if (line_ == 0) line_ = 1;
+        fail("missing header \"kds-image 1\"");
+        return nullptr;
+    }
+    return image;
+}
+
+// The next token of the current line; kind end at the end of the line or at a comment.
+bool parser::next(token &t) {
+    std::size_t i = 0;
+    while (i < rest_.size() && is_blank(rest_[i])) ++i;
+    rest_.remove_prefix(i);
+    t = token{};
+    if (rest_.empty() || rest_[0] == '#') return true;
+    if (rest_[0] == '"') {
+        // A backslash takes the next character with it, so \" does not end the string.
+        std::size_t j = 1;
+        while (j < rest_.size() && rest_[j] != '"') j += rest_[j] == '\\' ? 2 : 1;
+        if (j >= rest_.size()) return fail("unterminated string");
+        t = {token::string, rest_.substr(1, j - 1)};
+        rest_.remove_prefix(j + 1);
+        if (!rest_.empty() && !is_blank(rest_[0]) && rest_[0] != '#') return fail("missing space after string");
+        return true;
+    }
+    std::size_t j = 0;
+    while (j < rest_.size() && !is_blank(rest_[j]) && rest_[j] != '#') {
+        if (rest_[j] == '"') return fail("quote inside \"%.*s\"", int(j), rest_.data());
+        ++j;
+    }
+    t = {token::word, rest_.substr(0, j)};
+    rest_.remove_prefix(j);
+    return true;
+}
+
+// The next token, left unread.
+bool parser::peek(token &t) {
+    std::string_view saved = rest_;
+    bool ok = next(t);
+    rest_ = saved;
+    return ok;
+}
+
+// A decimal or 0x hexadecimal number from 0 to max.
+bool parser::number(const token &t, const char *what, uint64_t max, uint64_t &out) {
+    if (t.kind == token::end) return fail("missing %s", what);
+    if (t.kind == token::string) return fail("%s expected, found a string", what);
+    std::string_view s = t.text;
+    unsigned base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    }
+    uint64_t v = 0;
+    bool too_big = false;
+    for (char c : s) {
+        int d = base == 16 ? hex_value(c) : (is_digit(c) ? c - '0' : -1);
+        if (d < 0) return fail("%s \"%.*s\" is not a number", what, int(t.text.size()), t.text.data());
+        if (v > (max - d) / base) too_big = true;  // v * base + d > max, without overflow
+        if (!too_big) v = v * base + d;
+    }
+    if (too_big) {
+        return fail("%s %.*s out of range (0..%llu)", what, int(t.text.size()), t.text.data(),
+                    static_cast<unsigned long long>(max));
+    }
+    out = v;
+    return true;
+}
+
+bool parser::next_number(const char *what, uint64_t max, uint64_t &out) {
+    token t;
+    return next(t) && number(t, what, max, out);
+}
+
+// A record index: a number from 0 to 65535, or '-' for no index (0xFFFF).
+bool parser::next_index(const char *what, uint16_t &out) {
+    token t;
+    if (!next(t)) return false;
+    if (t.kind == token::word && t.text == "-") {
+        out = no_index;
+        return true;
+    }
+    uint64_t v;
+    if (!number(t, what, 0xFFFF, v)) return false;
+    out = static_cast<uint16_t>(v);
+    return true;
+}
+
+bool parser::end_of_statement() {
+    token t;
+    if (!next(t)) return false;
+    if (t.kind == token::end) return true;
+    if (t.kind == token::string) return fail("unexpected string at the end of the statement");
+    return fail("unexpected \"%.*s\" at the end of the statement", int(t.text.size()), t.text.data());
+}
+
+// The header "kds-image 1", the first statement of every image.
+bool parser::header(const token &t) {
+    if (t.kind != token::word || t.text != "kds-image") return fail("missing header \"kds-image 1\"");
+    uint64_t version;
+    if (!next_number("image version", 0xFFFF, version)) return false;
+    if (version != 1) return fail("image version %llu is not supported (only 1)", static_cast<unsigned long long>(version));
+    return end_of_statement();
+}
+
+bool parser::read_repeated_header() { return fail("header \"kds-image\" repeated"); }
+
+// Adds an entry; a key already present is a fault that names its first line.
+bool parser::add(const entry &e, const char *what) {
+    if (const entry *old = image_->entries.insert(e)) return fail("%s repeated (first at line %u)", what, old->line);
+    return true;
+}
+
+// country N
+bool parser::read_country() {
+    uint64_t code;
+    if (!next_number("country code", 0xFFFF, code) || !end_of_statement()) return false;
+    if (image_->country_line != 0) return fail("country repeated (first at line %u)", image_->country_line);
+    image_->country = static_cast<uint16_t>(code);
+    image_->country_line = line_;
+    return true;
+}
+
+// device STATION TYPE
+bool parser::read_device() {
+    uint64_t station, type;
+    if (!next_number("station", 0xFFFF, station) || !next_number("device type", 0xFF, type) || !end_of_statement())
+        return false;
+    char what[48];
+    std::snprintf(what, sizeof what, "device of station %u", unsigned(station));
+    return add({make_key(entry_kind::device, uint16_t(station)), 0, 0, uint16_t(type), line_}, what);
+}
+
+// phylog SLOT B C LOGICAL, or phylog SLOT B C none for a port without a logical port.
+bool parser::read_phylog() {
+    uint64_t slot, b, c, logical = 0;
+    if (!next_number("slot", 0xFFFF, slot) || !next_number("port byte B", 0xFF, b) ||
+        !next_number("port byte C", 0xFF, c))
+        return false;
+    token t;
+    if (!next(t)) return false;
+    bool assigned = !(t.kind == token::word && t.text == "none");
+    if (assigned && !number(t, "logical port", 0xFFFF, logical)) return false;
+    if (!end_of_statement()) return false;
+    char what[64];
+    std::snprintf(what, sizeof what, "phylog of slot %u port %u %u", unsigned(slot), unsigned(b), unsigned(c));
+    return add({make_key(entry_kind::phylog, uint16_t(slot), uint16_t(b), uint16_t(c)), 0, uint16_t(assigned),
+                uint16_t(logical), line_},
+               what);
+}
+
+// relport SLOT PORT PHYS
+bool parser::read_relport() {
+    uint64_t slot, port, phys;
+    if (!next_number("slot", 0xFFFF, slot) || !next_number("relative port", 0xFFFF, port) ||
+        !next_number("physical port", 0xFFFF, phys) || !end_of_statement())
+        return false;
+    char what[64];
+    std::snprintf(what, sizeof what, "relport of slot %u port %u", unsigned(slot), unsigned(port));
+    return add({make_key(entry_kind::relport, uint16_t(slot), uint16_t(port)), 0, 0, uint16_t(phys), line_}, what);
+}
+
+// rec TABLE IDX1 IDX2 [count N] ITEM...
+bool parser::read_rec() {
+    uint64_t table;
+    uint16_t idx1, idx2;
+    if (!next_number("table", 0xFFFF, table)) return false;
+    if (is_keyed_table(unsigned(table)))
+        return fail("table %u is keyed: write its records with \"key\"", unsigned(table));
+    if (!next_index("first index", idx1) || !next_index("second index", idx2)) return false;
+    return read_record(uint16_t(table), idx1, idx2, false);
+}
+
+// key TABLE ENTRY [count N] ITEM...
+bool parser::read_key() {
+    uint64_t table, key;
+    if (!next_number("table", 0xFFFF, table)) return false;
+    if (!is_keyed_table(unsigned(table)))
+        return fail("table %u is not keyed: \"key\" is for tables 83 and 238", unsigned(table));
+    if (!next_number("key", 0xFFFF, key)) return false;
+    return read_record(uint16_t(table), uint16_t(key), 0, true);
+}
+
+// The rest of a rec or key statement: the optional read count and the items. A keyed
+// record begins with its key, 0xFFFD and 0.
+bool parser::read_record(uint16_t table, uint16_t idx1, uint16_t idx2, bool keyed) {
+    record_len_ = 0;
+    if (keyed) {
+        put_word(idx1);
+        put_word(key_marker);
+        put_word(0);
+    }
+    uint64_t count = 0;
+    bool count_given = false;
+    token t;
+    if (!peek(t)) return false;
+    if (t.kind == token::word && t.text == "count") {
+        next(t);
+        if (!next_number("count", 0xFFFF, count)) return false;
+        count_given = true;
+    }
+    for (;;) {
+        if (!next(t)) return false;
+        if (t.kind == token::end) break;
+        if (t.kind == token::string) return fail("item name expected before a string");
+        if (t.text == "count") return fail("count must come before the items");
+        const keyword *k = nullptr;
+        for (const keyword &item : items)
+            if (item.name == t.text) k = &item;
+        if (k == nullptr) return fail("unknown item \"%.*s\"", int(t.text.size()), t.text.data());
+        if (!(this->*k->read)()) return false;
+    }
+    if (!count_given) count = keyed ? record_len_ - key_prefix_bytes : (record_len_ + 1) / 2;
+
+    if (image_->arena.size() > UINT32_MAX - record_len_) return fail("image too large");
+    entry e{keyed ? make_key(entry_kind::keyed_record, table, idx1)
+                  : make_key(entry_kind::record, table, idx1, idx2),
+            static_cast<uint32_t>(image_->arena.size()), static_cast<uint16_t>(record_len_),
+            static_cast<uint16_t>(count), line_};
+    char what[64];
+    if (keyed) {
+        std::snprintf(what, sizeof what, "key %u of table %u", unsigned(idx1), unsigned(table));
+    } else {
+        char i1[8] = "-", i2[8] = "-";
+        if (idx1 != no_index) std::snprintf(i1, sizeof i1, "%u", unsigned(idx1));
+        if (idx2 != no_index) std::snprintf(i2, sizeof i2, "%u", unsigned(idx2));
+        std::snprintf(what, sizeof what, "record %u %s %s", unsigned(table), i1, i2);
+    }
+    if (!add(e, what)) return false;
+    image_->arena.insert(image_->arena.end(), record_, record_ + record_len_);
+    return true;
+}
+
+bool parser::put(uint8_t byte) {
+    if (record_len_ == max_record_bytes) return fail("record longer than %zu bytes", max_record_bytes);
+    record_[record_len_++] = byte;
+    return true;
+}
+
+// One or more numbers up to the next item, each stored in `width` bytes, low byte first.
+bool parser::read_values(const char *item, uint64_t max, unsigned width) {
+    unsigned n = 0;
+    for (token t;; ++n) {
+        if (!peek(t)) return false;
+        if (t.kind != token::word || !is_digit(t.text[0])) break;
+        next(t);
+        uint64_t v;
+        if (!number(t, item, max, v)) return false;
+        for (unsigned i = 0; i < width; ++i)
+            if (!put(static_cast<uint8_t>(v >> (8 * i)))) return false;
+    }
+    if (n == 0) return fail("%s needs a value", item);
+    return true;
+}
+
+bool parser::read_w() { return read_values("w value", 0xFFFF, 2); }
+bool parser::read_b() { return read_values("b value", 0xFF, 1); }
+
+// u32 V: exactly one 32-bit amount.
+bool parser::read_u32() {
+    uint64_t v;
+    if (!next_number("u32 value", 0xFFFFFFFF, v)) return false;
+    for (unsigned i = 0; i < 4; ++i)
+        if (!put(static_cast<uint8_t>(v >> (8 * i)))) return false;
+    return true;
+}
+
+bool parser::string_operand(const char *item, std::string_view &raw) {
+    token t;
+    if (!next(t)) return false;
+    if (t.kind != token::string) return fail("%s needs a quoted string", item);
+    raw = t.text;
+    return true;
+}
+
+// Calls emit(byte) for every character of a string, escapes decoded; stops at the first
+// emit that fails.
+template <class Emit> bool parser::decode(std::string_view raw, Emit emit) {
+    for (std::size_t i = 0; i < raw.size();) {
+        uint8_t c = static_cast<uint8_t>(raw[i]);
+        if (c != '\\') {
+            ++i;
+        } else if (raw[i + 1] == '"' || raw[i + 1] == '\\') {  // the tokenizer keeps a character after '\'
+            c = static_cast<uint8_t>(raw[i + 1]);
+            i += 2;
+        } else if (raw[i + 1] == 'x' && i + 3 < raw.size() && hex_value(raw[i + 2]) >= 0 &&
+                   hex_value(raw[i + 3]) >= 0) {
+            c = static_cast<uint8_t>(hex_value(raw[i + 2]) * 16 + hex_value(raw[i + 3]));
+            i += 4;
+        } else {
+            return fail("bad escape \"\\%c\" in string (use \\\", \\\\ or \\xHH)", raw[i + 1]);
+        }
+        if (!emit(c)) return false;
+    }
+    return true;
+}
+
+// A packed digit string: two digit codes a byte, the first in the high nibble, ended by
+// code 15. In element layout every pair byte is followed by a zero high byte.
+bool parser::read_digit_string(const char *item, bool element_layout) {
+    std::string_view raw;
+    if (!string_operand(item, raw)) return false;
+    int high = -1;  // first code of a pair still waiting for its second
+    auto put_pair = [&](int pair) { return put(static_cast<uint8_t>(pair)) && (!element_layout || put(0)); };
+    bool ok = decode(raw, [&](uint8_t c) {
+        int code = digit_code(c);
+        if (code < 0) {
+            if (c > ' ' && c < 0x7F) return fail("%s: '%c' is not a dial digit (0-9 * # ~ space)", item, c);
+            return fail("%s: byte 0x%02X is not a dial digit (0-9 * # ~ space)", item, unsigned(c));
+        }
+        if (high < 0) {
+            high = code;
+            return true;
+        }
+        bool stored = put_pair(high << 4 | code);
+        high = -1;
+        return stored;
+    });
+    if (!ok) return false;
+    return put_pair(high < 0 ? 0xFF : (high << 4 | 0x0F));
+}
+
+// One character a byte, or one a 16-bit element with a zero high byte.
+bool parser::read_char_string(const char *item, bool element_layout) {
+    std::string_view raw;
+    if (!string_operand(item, raw)) return false;
+    return decode(raw, [&](uint8_t c) { return put(c) && (!element_layout || put(0)); });
+}
+
+bool parser::read_digits() { return read_digit_string("digits", true); }
+bool parser::read_bdigits() { return read_digit_string("bdigits", false); }
+bool parser::read_chars() { return read_char_string("chars", true); }
+bool parser::read_bchars() { return read_char_string("bchars", false); }
+
+void write_message(char *err, std::size_t err_size, const char *name, const char *message) {
+    if (err != nullptr && err_size > 0) std::snprintf(err, err_size, "%s: %s", name, message);
+}
+
+// Parses a text; failures of memory are reported like faults of the file.
+accs_image *parse_text(std::string_view text, const char *name, char *err, std::size_t err_size) {
+    try {
+        parser p(text, name, err, err_size);
+        std::unique_ptr<accs_image> image = p.parse();
+        return image.release();
+    } catch (const std::bad_alloc &) {
+        write_message(err, err_size, name, "out of memory");
+    } catch (...) {
+        write_message(err, err_size, name, "unexpected failure while reading the image");
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+}  // namespace kds::accs
+
+accs_image *accs_parse_image(const char *text, size_t length, const char *name, char *err, size_t err_size) {
+    if (err != nullptr && err_size > 0) err[0] = '\0';
+    if (name == nullptr) name = "image";
+    if (text == nullptr && length > 0) {
+        kds::accs::write_message(err, err_size, name, "no text");
+        return nullptr;
+    }
+    return kds::accs::parse_text(std::string_view(text == nullptr ? "" : text, length), name, err, err_size);
+}
+
+accs_image *accs_load_image(const char *path, char *err, size_t err_size) {
+    if (err != nullptr && err_size > 0) err[0] = '\0';
+    if (path == nullptr) {
+        kds::accs::write_message(err, err_size, "(null)", "no file name");
+        return nullptr;
+    }
+    std::FILE *f = std::fopen(path, "rb");
+    if (f == nullptr) {
+        kds::accs::write_message(err, err_size, path, std::strerror(errno));
+        return nullptr;
+    }
+    accs_image *image = nullptr;
+    try {
+        std::string text;
+        char block[65536];
+        std::size_t n;
+        while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
+        if (std::ferror(f)) {
+            kds::accs::write_message(err, err_size, path, std::strerror(errno));
+        } else {
+            image = kds::accs::parse_text(text, path, err, err_size);
+        }
+    } catch (const std::bad_alloc &) {
+        kds::accs::write_message(err, err_size, path, "out of memory");
+    }
+    std::fclose(f);
+    return image;
+}

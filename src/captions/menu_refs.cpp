@@ -1,0 +1,107 @@
+// Menu-path references: where a setting is found in the administration menus, written
+// as affix text 1351, the labels of the menu entries from the root down to the entry
+// of the setting's text number, and affix text 1352.
+#include "captions/captions.h"
+#include "captions/menu_tree.h"
+#include "output/line_buffer.h"
+#include "texts/texts.h"
+
+namespace kds {
+
+namespace {
+
+constexpr uint16_t ref_prefix_text = 1351;
+constexpr uint16_t ref_suffix_text = 1352;
+constexpr uint8_t affix_limit = 48;     // characters of an affix text
+constexpr uint8_t ref_limit = 20;       // limit of every reference written into the line
+constexpr uint8_t ref_text_limit = 20;  // characters of the text in front of a reference
+constexpr uint16_t no_anchor = 0xFFFF;
+
+// Step the walk until it stands on an entry with title `text`. Returns false when the
+// walk runs out first. The entry the walk stands on is never compared.
+bool seek_text(menu_walk &w, uint16_t text) {
+    while (step_menu_walk(w)) {
+        if (walk_entry(w, w.depth).text == text) return true;
+    }
+    return false;
+}
+
+// Writer of one reference: a character is stored only while the position has not
+// passed buf + limit, so a reference holds at most limit + 1 characters.
+struct ref_writer {
+    uint8_t *buf;
+    unsigned limit;
+    unsigned count = 0;
+
+    void put(uint8_t c) {
+        if (count <= limit) buf[count++] = c;
+    }
+    void put_affix(const run_state &rs, uint16_t number) {
+        uint8_t work[affix_limit];
+        uint8_t n = copy_text(rs, number, 0, work, affix_limit);
+        for (uint8_t i = 0; i < n; ++i) put(work[i]);
+    }
+};
+
+}  // namespace
+
+bool step_menu_walk(menu_walk &w) {
+    bool came_up = false;
+    for (;;) {
+        walk_frame &top = w.frames[w.depth];
+        const menu_entry &e = walk_entry(w, w.depth);
+        // A submenu is entered on the way down only, never again after its last entry.
+        if (e.kind == node_submenu && !came_up && w.depth + 1u < walk_frames) {
+            w.frames[++w.depth] = {e.child, 0};
+            return true;
+        }
+        if (top.index + 1u < menu_tree.lists[top.list].count) {
+            ++top.index;
+            return true;
+        }
+        if (w.depth == 0) return false;
+        --w.depth;
+        came_up = true;
+    }
+}
+
+uint8_t build_menu_ref(const run_state &rs, uint16_t text, uint16_t anchor, uint8_t *buf, uint8_t limit) {
+    menu_walk w = start_menu_walk();
+    // The anchor only moves the start: the search goes on from the anchor's entry.
+    if (anchor != no_anchor && !seek_text(w, anchor)) return 0;
+    if (!seek_text(w, text)) return 0;
+
+    ref_writer out{buf, limit};
+    out.put_affix(rs, ref_prefix_text);
+    for (unsigned level = 0; level <= w.depth; ++level) {
+        const menu_entry &e = walk_entry(w, level);
+        for (unsigned i = 0; i < sizeof e.label && e.label[i] != 0; ++i) out.put(static_cast<uint8_t>(e.label[i]));
+    }
+    out.put_affix(rs, ref_suffix_text);
+    return static_cast<uint8_t>(out.count);
+}
+
+void put_ref(run_state &rs, uint16_t text, uint16_t anchor) {
+    uint8_t ref[ref_limit + 1];
+    uint8_t n = build_menu_ref(rs, text, anchor, ref, ref_limit);
+    put_bytes(rs, ref, n);
+}
+
+void put_ref_padded(run_state &rs, uint16_t text, uint16_t anchor, uint8_t width) {
+    uint8_t ref[ref_limit + 1];
+    uint8_t n = build_menu_ref(rs, text, anchor, ref, ref_limit);
+    uint8_t k = n < width ? n : width;
+    put_bytes(rs, ref, k);
+    put_spaces(rs, pad_count(width, k));
+}
+
+void put_text_and_ref(run_state &rs, uint16_t text, uint16_t anchor, uint8_t width) {
+    uint8_t work[ref_text_limit];
+    uint8_t n = fetch_text(rs, text, work, ref_text_limit);
+    uint8_t k = n < width ? n : width;
+    put_bytes(rs, work, k);
+    put_char(rs, ' ');
+    put_ref_padded(rs, text, anchor, pad_count(width, k + 1u));
+}
+
+}  // namespace kds

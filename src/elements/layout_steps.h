@@ -1,0 +1,68 @@
+// One vocabulary for the layout of report lines: captions and value rows are constant
+// sequences of small steps (write a text, a padded text, a menu-path reference, spaces,
+// column numbers, a table value), interpreted in one place by run_steps.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "run/run_state.h"
+
+namespace kds {
+
+enum class step_kind : uint8_t {
+    text,         // T n           put_text(a)
+    text_padded,  // P n/w         put_text_padded(a, b)
+    text_ref,     // TR n          put_text_and_ref(a, b = anchor, 40)
+    ref,          // R n           put_ref(a, b = anchor)
+    ref_padded,   // RP n/w        put_ref_padded(a, c = anchor, b)
+    spaces,       // Sk            put_spaces(a)
+    literal,      // "c"           put_char(a)
+    line_end,     // EOL           end_line
+    digits2,      // D2 a..b +k    put_two_digits(i, 0xFF, 1) and k spaces for i = a..b
+    digits2s,     // D2s a..b +k   put_two_digits(i, 0xFF, 0) and k spaces
+    digits1,      // D1 a..b +k    units_char(i) and k spaces
+    value,        // V t [i, j]    format_table_value(a, index b, index c)
+};
+
+struct step {
+    step_kind kind;
+    uint16_t a;
+    uint16_t b;
+    uint16_t c;
+};
+
+using steps = std::initializer_list<step>;
+
+// Index arguments of a value step: a constant, no index, or the cursor's repeat index.
+inline constexpr uint16_t idx_none = 0xFFFF;
+inline constexpr uint16_t idx_repeat = 0xFFFE;
+
+// Width of the setting field of a TR step.
+inline constexpr uint8_t setting_width = 40;
+
+// The step notation used by the layout tables.
+namespace notation {
+constexpr step T(uint16_t n) { return {step_kind::text, n, 0, 0}; }
+constexpr step P(uint16_t n, uint16_t w) { return {step_kind::text_padded, n, w, 0}; }
+constexpr step TR(uint16_t n, uint16_t after = idx_none) { return {step_kind::text_ref, n, after, 0}; }
+constexpr step R(uint16_t n, uint16_t after = idx_none) { return {step_kind::ref, n, after, 0}; }
+constexpr step RP(uint16_t n, uint16_t w, uint16_t after = idx_none) { return {step_kind::ref_padded, n, w, after}; }
+constexpr step S(uint16_t k) { return {step_kind::spaces, k, 0, 0}; }
+constexpr step CH(char c) { return {step_kind::literal, static_cast<uint8_t>(c), 0, 0}; }
+inline constexpr step EOL = {step_kind::line_end, 0, 0, 0};
+constexpr step D2(uint16_t first, uint16_t last, uint16_t k) { return {step_kind::digits2, first, last, k}; }
+constexpr step D2s(uint16_t first, uint16_t last, uint16_t k) { return {step_kind::digits2s, first, last, k}; }
+constexpr step D1(uint16_t first, uint16_t last, uint16_t k) { return {step_kind::digits1, first, last, k}; }
+constexpr step V(uint16_t table, uint16_t i = idx_none, uint16_t j = idx_none) { return {step_kind::value, table, i, j}; }
+}  // namespace notation
+
+// Run a sequence of steps on the line. Returns the result of the last value step (0
+// when there is none).
+uint8_t run_steps(run_state &rs, steps s);
+
+// The same for `count` steps held in a table, from `first` on.
+uint8_t run_steps(run_state &rs, const step *first, std::size_t count);
+
+}  // namespace kds

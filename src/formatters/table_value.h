@@ -1,0 +1,16 @@
+// The table value formatter: read one record of a configuration table and render it
+// in the column format of its table.
+#pragma once
+
+#include <cstdint>
+
+#include "run/run_state.h"
+
+namespace kds {
+
+// Read record (idx1, idx2) of `table` and append its rendering. Returns 0 when there is
+// no record, otherwise the result of the table's rendering (characters appended, a
+// fixed width, or the read count).
+uint8_t format_table_value(run_state &rs, int table, uint16_t idx1, uint16_t idx2);
+
+}  // namespace kds

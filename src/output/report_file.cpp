@@ -1,0 +1,70 @@
+#include "output/report_file.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace kds {
+
+bool open_report_file(run_state &rs, const char *name) {
+    rs.out = output_state{};
+    if (name == nullptr) return false;
+    std::FILE *f = std::fopen(name, "wb");
+    if (f == nullptr) return false;
+    auto *buf = static_cast<uint8_t *>(std::malloc(out_buf_size));
+    if (buf == nullptr) {
+        std::fclose(f);  // created or truncated; it stays empty
+        return false;
+    }
+    rs.out.file = f;
+    rs.out.out_buf = buf;
+    return true;
+}
+
+void write_direct(run_state &rs, const void *p, unsigned n) {
+    if (n == 0 || rs.out.file == nullptr) return;
+    if (std::fwrite(p, 1, n, rs.out.file) != n) rs.out.write_failed = true;
+}
+
+void flush_out_buf(run_state &rs) {
+    if (rs.out.fill == 0) return;
+    write_direct(rs, rs.out.out_buf, rs.out.fill);
+    rs.out.fill = 0;
+}
+
+// Append n bytes, flushing first when the fill would reach the buffer size.
+static void append_out(run_state &rs, const uint8_t *p, unsigned n) {
+    if (rs.out.out_buf == nullptr || n == 0) return;
+    if (rs.out.fill + n >= out_buf_size) flush_out_buf(rs);
+    if (n >= out_buf_size) {  // only a caller's oversized block: never buffered
+        write_direct(rs, p, n);
+        return;
+    }
+    std::memcpy(rs.out.out_buf + rs.out.fill, p, n);
+    rs.out.fill = static_cast<uint16_t>(rs.out.fill + n);
+}
+
+void emit_line(run_state &rs) { append_out(rs, rs.line_buf, rs.line_len); }
+
+void put_raw_char(run_state &rs, uint8_t c) { append_out(rs, &c, 1); }
+
+void put_raw_bytes(run_state &rs, const uint8_t *p, unsigned n) { append_out(rs, p, n); }
+
+void write_lost_line(run_state &rs, const uint8_t *p, unsigned n) {
+    flush_out_buf(rs);
+    write_direct(rs, "-- ", 3);
+    write_direct(rs, p, n);
+}
+
+bool close_report_file(run_state &rs) {
+    bool ok = true;
+    if (rs.out.file != nullptr) {
+        flush_out_buf(rs);
+        if (std::fclose(rs.out.file) != 0) rs.out.write_failed = true;
+        ok = !rs.out.write_failed;
+    }
+    std::free(rs.out.out_buf);
+    rs.out = output_state{};
+    return ok;
+}
+
+}  // namespace kds

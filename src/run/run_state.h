@@ -1,0 +1,75 @@
+// The run-state record: everything a report run changes while it composes lines.
+// One record serves one run; the delta report keeps a copy of one side's part of it
+// (line, length, cursor, scan position) in that side's snapshot.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "contracts/db_access.h"
+
+namespace kds {
+
+// Capacity of the line buffer: the text of one element and repeat, line ends included.
+inline constexpr unsigned line_capacity = 135;
+
+// Size of the output buffer; a fill of this size is never reached.
+inline constexpr unsigned out_buf_size = 32768;
+
+// Number of text families and entries per family row in the text pointer table.
+inline constexpr unsigned text_family_count = 8;
+inline constexpr unsigned text_row_entries = 32;
+inline constexpr unsigned language_count = 27;
+
+// Rows of the text pointer table.
+enum text_family : uint8_t {
+    family_co_lost = 0,
+    family_co_titel_delta = 1,
+    family_day_texts = 2,
+    family_call_texte = 3,
+    family_month_texts = 4,
+    family_info_texte = 5,
+    family_texte = 6,
+    family_co_titel_neu = 7,
+};
+
+// A print plan: a constant list of element numbers.
+struct print_plan {
+    const uint16_t *first;
+    uint16_t length;
+};
+
+// The element cursor: the plan entry under it and the repeat being rendered.
+struct plan_cursor {
+    const uint16_t *position;
+    uint16_t repeat_count;
+    uint16_t repeat_index;
+    uint16_t aux;
+};
+
+// The report file and the output buffer in front of it.
+struct output_state {
+    std::FILE *file;
+    uint8_t *out_buf;
+    uint16_t fill;      // bytes held in out_buf, 0 to 32767
+    bool write_failed;  // a write or the close of the report file failed
+};
+
+struct run_state {
+    uint8_t line_buf[line_capacity];
+    uint8_t line_len;
+    print_plan plan;
+    plan_cursor cursor;
+    uint16_t scan_record;
+    output_state out;
+    // Text pointer table: for array families the address of the language's array,
+    // for single-text families the text pointer the library held at binding time.
+    const void *texts[text_family_count][text_row_entries];
+    // Record buffer of the table value formatter.
+    alignas(8) uint8_t record_buf[max_record_bytes];
+};
+
+// Element number under the cursor.
+inline uint16_t current_element(const run_state &rs) { return *rs.cursor.position; }
+
+}  // namespace kds

@@ -1,0 +1,414 @@
+// Image files and the database functions that serve them: the bytes and read count of
+// every item, keyed reads, the other statements, the selection of an image, and the
+// faults the reader rejects with their file name and line.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+
+constexpr uint8_t fill = 0xEE;  // what a buffer holds before a read
+
+std::string repeated(const char *s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+}
+
+// A buffer of 512 fill bytes, as large as the print library's record buffers.
+struct record_buffer {
+    uint8_t data[kds::max_record_bytes];
+    record_buffer() { std::memset(data, fill, sizeof data); }
+    bool untouched() const {
+        for (uint8_t b : data)
+            if (b != fill) return false;
+        return true;
+    }
+};
+
+// ---------------------------------------------------------------------------------
+// Items: the bytes each one adds to a record and the read count db_rddtb returns.
+
+struct item_case {
+    std::string statement;
+    int table;
+    uint16_t idx1, idx2;
+    bytes expected;
+    int count;
+};
+
+TEST(ImageRecords, ItemsGiveTheirBytesAndReadCount) {
+    const item_case cases[] = {
+        {"rec 10 0 - w 1", 10, 0, 0xFFFF, {0x01, 0x00}, 1},
+        {"rec 10 0 - w 0x1234 65535", 10, 0, 0xFFFF, {0x34, 0x12, 0xFF, 0xFF}, 2},
+        {"rec 12 3 - b 1 2 0xFF", 12, 3, 0xFFFF, {0x01, 0x02, 0xFF}, 2},  // 3 bytes: 2 elements
+        {"rec 56 5 - digits \"4711\"", 56, 5, 0xFFFF, {0x47, 0x00, 0x11, 0x00, 0xFF, 0x00}, 3},
+        {"rec 56 6 - digits \"071\"", 56, 6, 0xFFFF, {0x07, 0x00, 0x1F, 0x00}, 2},
+        {"rec 56 7 - digits \"*#~ 0\"", 56, 7, 0xFFFF, {0xBC, 0x00, 0xDE, 0x00, 0x0F, 0x00}, 3},
+        {"rec 56 8 - digits \"\"", 56, 8, 0xFFFF, {0xFF, 0x00}, 1},
+        {"rec 373 2 - bdigits \"0711123\"", 373, 2, 0xFFFF, {0x07, 0x11, 0x12, 0x3F}, 2},
+        {"rec 373 3 - bdigits \"12\"", 373, 3, 0xFFFF, {0x12, 0xFF}, 1},
+        {"rec 55 5 - chars \"Ab\"", 55, 5, 0xFFFF, {0x41, 0x00, 0x62, 0x00}, 2},
+        {"rec 55 6 - bchars \"Abc\"", 55, 6, 0xFFFF, {0x41, 0x62, 0x63}, 2},
+        {R"(rec 55 7 - bchars "\"\\\x41\xfF#")", 55, 7, 0xFFFF, {0x22, 0x5C, 0x41, 0xFF, 0x23}, 3},
+        {"rec 8 - - u32 4294967295", 8, 0xFFFF, 0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF}, 2},
+        {"rec 74 - - u32 0x01020304", 74, 0xFFFF, 0xFFFF, {0x04, 0x03, 0x02, 0x01}, 2},
+        // Items follow each other in the order written.
+        {"rec 20 1 - w 1 b 2 chars \"x\" u32 5", 20, 1, 0xFFFF, {1, 0, 2, 'x', 0, 5, 0, 0, 0}, 5},
+        // Both indexes, the no-index mark written as 65535, and no items at all.
+        {"rec 121 3 2 w 9", 121, 3, 2, {0x09, 0x00}, 1},
+        {"rec 9 65535 - w 4", 9, 0xFFFF, 0xFFFF, {0x04, 0x00}, 1},
+        {"rec 49 1 - count 1", 49, 1, 0xFFFF, {}, 1},
+        // count replaces the read count; the bytes are still copied.
+        {"rec 373 4 - count 7 digits \"1\"", 373, 4, 0xFFFF, {0x1F, 0x00}, 7},
+        {"rec 49 2 - count 256 w 1", 49, 2, 0xFFFF, {0x01, 0x00}, 256},
+        {"rec 49 3 - count 0 w 3", 49, 3, 0xFFFF, {0x03, 0x00}, 0},
+        // The largest record: 512 bytes, 256 elements.
+        {"rec 9 - - b" + repeated(" 7", 512), 9, 0xFFFF, 0xFFFF, bytes(512, 7), 256},
+    };
+    for (const item_case &c : cases) {
+        SCOPED_TRACE(c.statement);
+        kds_test::image img(c.statement);
+        record_buffer buf;
+        EXPECT_EQ(db_rddtb(c.table, c.idx1, c.idx2, buf.data), c.count);
+        EXPECT_EQ(bytes(buf.data, buf.data + c.expected.size()), c.expected);
+        if (c.expected.size() < sizeof buf.data) EXPECT_EQ(buf.data[c.expected.size()], fill) << "wrote past the record";
+    }
+}
+
+TEST(ImageRecords, MissingRecordReturnsZeroAndLeavesBufferUntouched) {
+    kds_test::image img(R"(
+rec 56 5 - digits "4711"
+rec 121 3 2 w 9
+key 83 7 b 1
+)");
+    struct {
+        int table;
+        uint16_t idx1, idx2;
+    } const misses[] = {
+        {56, 6, 0xFFFF}, {56, 5, 0}, {57, 5, 0xFFFF}, {121, 3, 0xFFFF}, {121, 2, 3}, {-1, 5, 0xFFFF}, {0x10038, 5, 0xFFFF},
+    };
+    for (const auto &m : misses) {
+        SCOPED_TRACE(testing::Message() << m.table << " " << m.idx1 << " " << m.idx2);
+        record_buffer buf;
+        EXPECT_EQ(db_rddtb(m.table, m.idx1, m.idx2, buf.data), 0);
+        EXPECT_TRUE(buf.untouched());
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Keyed records of tables 83 and 238: found by the first word of the caller's buffer.
+
+TEST(ImageRecords, KeyedReadsTakeTheKeyFromTheBuffer) {
+    kds_test::image img(R"(
+key 83 7 bdigits "0711"
+key 83 8 b 0xFF
+key 238 7 count 5 chars "A"
+)");
+    auto request = [](uint16_t key) {
+        record_buffer buf;
+        const uint16_t words[2] = {key, kds::key_marker};
+        std::memcpy(buf.data, words, sizeof words);
+        return buf;
+    };
+
+    record_buffer buf = request(7);
+    EXPECT_EQ(db_rddtb(83, 0xFFFF, 0xFFFF, buf.data), 3);  // the bytes after byte 5
+    EXPECT_EQ(bytes(buf.data, buf.data + 10), (bytes{0x07, 0x00, 0xFD, 0xFF, 0x00, 0x00, 0x07, 0x11, 0xFF, fill}));
+
+    buf = request(8);  // the indexes do not choose the record
+    EXPECT_EQ(db_rddtb(83, 7, 0, buf.data), 1);
+    EXPECT_EQ(bytes(buf.data, buf.data + 8), (bytes{0x08, 0x00, 0xFD, 0xFF, 0x00, 0x00, 0xFF, fill}));
+
+    buf = request(7);
+    EXPECT_EQ(db_rddtb(238, 0xFFFF, 0xFFFF, buf.data), 5);
+    EXPECT_EQ(bytes(buf.data, buf.data + 9), (bytes{0x07, 0x00, 0xFD, 0xFF, 0x00, 0x00, 'A', 0x00, fill}));
+
+    for (auto [table, key] : {std::pair{83, 9}, {238, 8}}) {
+        buf = request(static_cast<uint16_t>(key));
+        const record_buffer before = buf;
+        EXPECT_EQ(db_rddtb(table, 0xFFFF, 0xFFFF, buf.data), 0) << table << " key " << key;
+        EXPECT_EQ(std::memcmp(buf.data, before.data, sizeof buf.data), 0) << table << " key " << key;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Country, device types and port conversions.
+
+TEST(ImageStations, CountryDevicesAndPortConversions) {
+    kds_test::image img(R"(
+country 358
+device 5 1
+device 0 0
+phylog 2 1 3 17
+phylog 2 1 4 none
+relport 2 3 205
+)");
+    EXPECT_EQ(db_rddtb_country_code(), 358);  // callers take the low 8 bits
+    EXPECT_EQ(db_rddtb_device_typ(5), 1);
+    EXPECT_EQ(db_rddtb_device_typ(0), 0);
+    EXPECT_EQ(db_rddtb_device_typ(6), 0xFF);
+
+    uint16_t out[2] = {0xEEEE, 0xEEEE};
+    EXPECT_EQ(db_calc_phy_to_log_port(2, 1, 3, out), 1);
+    EXPECT_EQ(out[0], 1);
+    EXPECT_EQ(out[1], 17);
+    EXPECT_EQ(db_calc_phy_to_log_port(2, 1, 4, out), 1);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[1], 0);
+    out[0] = out[1] = 0xEEEE;
+    EXPECT_EQ(db_calc_phy_to_log_port(2, 3, 1, out), 0);
+    EXPECT_EQ(db_calc_phy_to_log_port(-1, 1, 3, out), 0);
+    EXPECT_EQ(out[0], 0xEEEE);
+    EXPECT_EQ(out[1], 0xEEEE);
+
+    EXPECT_EQ(db_calc_slot_relport_phyport(2, 3, out), 1);
+    EXPECT_EQ(out[0], 205);
+    EXPECT_EQ(db_calc_slot_relport_phyport(3, 2, out), 0);
+    EXPECT_EQ(out[0], 0xFFFF);
+}
+
+TEST(ImageStations, DefaultsWithoutStatements) {
+    kds_test::image img("rec 10 0 - w 1\n");
+    EXPECT_EQ(db_rddtb_country_code(), 0);
+    EXPECT_EQ(db_rddtb_device_typ(0), 0xFF);
+}
+
+// ---------------------------------------------------------------------------------
+// Selection: set_db_ptr chooses the image of every following read.
+
+TEST(ImageSelection, NullHandleFindsNothing) {
+    kds_test::image img("rec 10 0 - w 1\ncountry 49\ndevice 0 1\nphylog 1 0 0 1\nrelport 1 0 100\n");
+    set_db_ptr(nullptr);
+    record_buffer buf;
+    EXPECT_EQ(db_rddtb(10, 0, 0xFFFF, buf.data), 0);
+    EXPECT_EQ(db_rddtb(83, 0xFFFF, 0xFFFF, buf.data), 0);
+    EXPECT_TRUE(buf.untouched());
+    EXPECT_EQ(db_rddtb_country_code(), 0);
+    EXPECT_EQ(db_rddtb_device_typ(0), 0xFF);
+    uint16_t out[2] = {0xEEEE, 0xEEEE};
+    EXPECT_EQ(db_calc_phy_to_log_port(1, 0, 0, out), 0);
+    EXPECT_EQ(out[0], 0xEEEE);
+    EXPECT_EQ(db_calc_slot_relport_phyport(1, 0, out), 0);
+    EXPECT_EQ(out[0], 0xFFFF);
+}
+
+TEST(ImageSelection, SwitchesBetweenImagesAndFreeingDeselects) {
+    char err[128];
+    accs_image *old_image = accs_parse_image("kds-image 1\nrec 10 0 - w 1\n", 27, "old", err, sizeof err);
+    accs_image *new_image = accs_parse_image("kds-image 1\nrec 10 0 - w 2\n", 27, "new", err, sizeof err);
+    ASSERT_NE(old_image, nullptr);
+    ASSERT_NE(new_image, nullptr);
+    uint16_t w = 0;
+    set_db_ptr(old_image);
+    EXPECT_EQ(db_rddtb(10, 0, 0xFFFF, &w), 1);
+    EXPECT_EQ(w, 1);
+    set_db_ptr(new_image);
+    EXPECT_EQ(db_rddtb(10, 0, 0xFFFF, &w), 1);
+    EXPECT_EQ(w, 2);
+
+    accs_free_image(new_image);  // selected: reads find nothing afterwards
+    w = 0;
+    EXPECT_EQ(db_rddtb(10, 0, 0xFFFF, &w), 0);
+    EXPECT_EQ(w, 0);
+    accs_free_image(old_image);
+    accs_free_image(nullptr);
+}
+
+// ---------------------------------------------------------------------------------
+// The text around statements: comments, blank lines, tabs, CR LF line ends.
+
+TEST(ImageParser, CommentsBlankLinesAndLineEnds) {
+    const std::string text =
+        "# an image written by hand\r\n"
+        "\r\n"
+        "  kds-image\t1   # version\r\n"
+        "rec 55 5 - bchars \"#1 # x\"# the name holds '#'\r\n"
+        "\trec 10 0 - w 1#comment right after a value\n"
+        "country 49";  // no line end after the last line
+    char err[128] = "";
+    accs_image *image = accs_parse_image(text.data(), text.size(), "t.img", err, sizeof err);
+    ASSERT_NE(image, nullptr) << err;
+    set_db_ptr(image);
+    record_buffer buf;
+    EXPECT_EQ(db_rddtb(55, 5, 0xFFFF, buf.data), 3);
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(buf.data), 6), "#1 # x");
+    EXPECT_EQ(db_rddtb(10, 0, 0xFFFF, buf.data), 1);
+    EXPECT_EQ(buf.data[0], 1);
+    EXPECT_EQ(db_rddtb_country_code(), 49);
+    accs_free_image(image);
+}
+
+// ---------------------------------------------------------------------------------
+// Faults: each one rejects the whole image with "FILE:LINE: message".
+
+struct fault_case {
+    std::string text;  // the whole file, header included
+    unsigned line;
+    const char *message;  // part of the message after "FILE:LINE: "
+};
+
+TEST(ImageParser, FaultsNameFileAndLine) {
+    const std::string h = "kds-image 1\n";
+    const fault_case cases[] = {
+        // Header.
+        {"", 1, "missing header"},
+        {"# nothing but a comment\n\n", 2, "missing header"},
+        {"rec 10 0 - w 1\n", 1, "missing header"},
+        {"kds-image 2\n", 1, "version 2 is not supported"},
+        {"kds-image\n", 1, "missing image version"},
+        {"kds-image 1 x\n", 1, "unexpected \"x\""},
+        {h + "kds-image 1\n", 2, "repeated"},
+        // Statements and items.
+        {h + "\n# c\nfrob 1\n", 4, "unknown statement \"frob\""},
+        {h + "\"rec\" 10\n", 2, "unknown statement"},
+        {h + "rec 10 0 - w 1 frob 2\n", 2, "unknown item \"frob\""},
+        {h + "rec 10 0 - \"x\"\n", 2, "item name expected"},
+        {h + "rec 10 0 - w 1 count 2\n", 2, "count must come before the items"},
+        {h + "key 56 1 w 1\n", 2, "not keyed"},
+        {h + "rec 83 1 - w 1\n", 2, "is keyed"},
+        {h + "rec 238 - - w 1\n", 2, "is keyed"},
+        // Numbers out of range or malformed.
+        {h + "rec 70000 0 - w 1\n", 2, "table 70000 out of range (0..65535)"},
+        {h + "rec 10 65536 - w 1\n", 2, "first index 65536 out of range"},
+        {h + "rec 10 0 0x10000 w 1\n", 2, "second index 0x10000 out of range"},
+        {h + "rec 10 0 - w 70000\n", 2, "w value 70000 out of range"},
+        {h + "rec 10 0 - b 1 256\n", 2, "b value 256 out of range (0..255)"},
+        {h + "rec 8 - - u32 4294967296\n", 2, "u32 value 4294967296 out of range"},
+        {h + "rec 10 0 - count 65536 w 1\n", 2, "count 65536 out of range"},
+        {h + "rec 10 0 - w 99999999999999999999999\n", 2, "out of range"},
+        {h + "country 65536\n", 2, "country code 65536 out of range"},
+        {h + "device 65536 1\n", 2, "station 65536 out of range"},
+        {h + "device 5 256\n", 2, "device type 256 out of range"},
+        {h + "phylog 1 256 0 1\n", 2, "port byte B 256 out of range"},
+        {h + "phylog 1 0 0 65536\n", 2, "logical port 65536 out of range"},
+        {h + "relport 1 2 70000\n", 2, "physical port 70000 out of range"},
+        {h + "key 83 65536 b 1\n", 2, "key 65536 out of range"},
+        {h + "rec 10 0 - w 12a\n", 2, "w value \"12a\" is not a number"},
+        {h + "rec 10 0 - w 0x\n", 2, "is not a number"},
+        {h + "rec 10 -1 - w 1\n", 2, "first index \"-1\" is not a number"},
+        {h + "phylog 1 0 0 nothing\n", 2, "logical port \"nothing\" is not a number"},
+        // Truncated statements.
+        {h + "rec\n", 2, "missing table"},
+        {h + "rec 10\n", 2, "missing first index"},
+        {h + "rec 10 0\n", 2, "missing second index"},
+        {h + "rec 10 0 - count\n", 2, "missing count"},
+        {h + "key 83\n", 2, "missing key"},
+        {h + "rec 10 0 - w\n", 2, "w value needs a value"},
+        {h + "rec 10 0 - b chars \"x\"\n", 2, "b value needs a value"},
+        {h + "rec 8 - - u32\n", 2, "missing u32 value"},
+        {h + "rec 55 0 - chars\n", 2, "chars needs a quoted string"},
+        {h + "rec 55 0 - chars Smith\n", 2, "chars needs a quoted string"},
+        {h + "rec 55 0 - chars \"Smith\n", 2, "unterminated string"},
+        {h + "rec 55 0 - chars \"Smith\\\"\n", 2, "unterminated string"},
+        {h + "rec 55 0 - chars \"a\"b\n", 2, "missing space after string"},
+        {h + "rec 55 0 - chars a\"b\"\n", 2, "quote inside"},
+        {h + "country\n", 2, "missing country code"},
+        {h + "country 1 2\n", 2, "unexpected \"2\""},
+        {h + "device 5\n", 2, "missing device type"},
+        {h + "phylog 1 2 3\n", 2, "missing logical port"},
+        {h + "phylog 1 2 3 none 4\n", 2, "unexpected \"4\""},
+        {h + "relport 1 2\n", 2, "missing physical port"},
+        // Strings.
+        {h + "rec 56 0 - digits \"12a\"\n", 2, "digits: 'a' is not a dial digit"},
+        {h + "rec 56 0 - bdigits \"1\\x01\"\n", 2, "bdigits: byte 0x01 is not a dial digit"},
+        {h + "rec 55 0 - chars \"a\\nb\"\n", 2, "bad escape \"\\n\""},
+        {h + "rec 55 0 - chars \"\\x4\"\n", 2, "bad escape \"\\x\""},
+        // Record size: 512 bytes at most, the 6 key bytes included.
+        {h + "rec 9 - - b" + repeated(" 1", 513) + "\n", 2, "record longer than 512 bytes"},
+        {h + "rec 9 - - w" + repeated(" 1", 200) + " chars \"" + std::string(57, 'x') + "\"\n", 2,
+         "record longer than 512 bytes"},
+        {h + "key 83 1 b" + repeated(" 1", 507) + "\n", 2, "record longer than 512 bytes"},
+        // Duplicates, named with the line of the first.
+        {h + "rec 10 0 - w 1\nrec 10 0 65535 w 2\n", 3, "record 10 0 - repeated (first at line 2)"},
+        {h + "rec 121 3 2 w 1\n\nrec 121 3 2 w 1\n", 4, "record 121 3 2 repeated (first at line 2)"},
+        {h + "key 83 7 b 1\nkey 83 7 b 2\n", 3, "key 7 of table 83 repeated (first at line 2)"},
+        {h + "country 49\ncountry 49\n", 3, "country repeated (first at line 2)"},
+        {h + "device 5 1\ndevice 5 2\n", 3, "device of station 5 repeated (first at line 2)"},
+        {h + "phylog 1 2 3 none\nphylog 1 2 3 4\n", 3, "phylog of slot 1 port 2 3 repeated (first at line 2)"},
+        {h + "relport 1 2 3\nrelport 1 2 4\n", 3, "relport of slot 1 port 2 repeated (first at line 2)"},
+    };
+    for (const fault_case &c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        char err[256] = "untouched";
+        accs_image *image = accs_parse_image(c.text.data(), c.text.size(), "t.img", err, sizeof err);
+        EXPECT_EQ(image, nullptr);
+        accs_free_image(image);
+        const std::string prefix = "t.img:" + std::to_string(c.line) + ": ";
+        EXPECT_EQ(std::string(err).substr(0, prefix.size()), prefix) << err;
+        EXPECT_NE(std::string(err).find(c.message), std::string::npos) << err;
+    }
+}
+
+// Keys that differ from another record's only in kind or table do not count as repeats.
+TEST(ImageParser, SimilarKeysAreNotRepeats) {
+    kds_test::image img(R"(
+rec 10 0 - w 1
+rec 10 - 0 w 2
+rec 11 0 - w 3
+key 83 0 b 4
+key 238 0 b 5
+device 10 1
+relport 10 0 6
+phylog 10 0 0 7
+)");
+    uint16_t w = 0;
+    EXPECT_EQ(db_rddtb(10, 0xFFFF, 0, &w), 1);
+    EXPECT_EQ(w, 2);
+}
+
+TEST(ImageParser, ErrorBufferIsBoundedAndMayBeAbsent) {
+    const char text[] = "kds-image 1\nfrob\n";
+    char err[12];
+    std::memset(err, 'x', sizeof err);
+    EXPECT_EQ(accs_parse_image(text, sizeof text - 1, "a-long-file-name.img", err, sizeof err), nullptr);
+    EXPECT_EQ(std::string(err), "a-long-file");
+    EXPECT_EQ(accs_parse_image(text, sizeof text - 1, "t.img", nullptr, 0), nullptr);
+}
+
+// ---------------------------------------------------------------------------------
+// Image files.
+
+TEST(ImageFiles, LoadsFileAndNamesItInMessages) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "image_parser_test";
+    std::filesystem::create_directories(dir);
+    const std::string good = (dir / "good.img").string(), bad = (dir / "bad.img").string();
+    auto write = [](const std::string &path, const char *text) {
+        std::FILE *f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fclose(f);
+    };
+    write(good, "kds-image 1\nrec 10 0 - w 3\n");
+    write(bad, "kds-image 1\nrec 10 0 - w 3\nrec 10 0 - w 4\n");
+
+    char err[512] = "";
+    accs_image *image = accs_load_image(good.c_str(), err, sizeof err);
+    ASSERT_NE(image, nullptr) << err;
+    set_db_ptr(image);
+    uint16_t w = 0;
+    EXPECT_EQ(db_rddtb(10, 0, 0xFFFF, &w), 1);
+    EXPECT_EQ(w, 3);
+    set_db_ptr(nullptr);
+    accs_free_image(image);
+
+    EXPECT_EQ(accs_load_image(bad.c_str(), err, sizeof err), nullptr);
+    EXPECT_EQ(std::string(err), bad + ":3: record 10 0 - repeated (first at line 2)");
+
+    const std::string missing = (dir / "missing.img").string();
+    EXPECT_EQ(accs_load_image(missing.c_str(), err, sizeof err), nullptr);
+    EXPECT_EQ(std::string(err), missing + ": No such file or directory");
+
+    EXPECT_EQ(accs_load_image(dir.c_str(), err, sizeof err), nullptr);  // a directory
+    EXPECT_EQ(std::string(err), dir.string() + ": Is a directory");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

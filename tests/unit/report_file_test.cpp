@@ -1,0 +1,133 @@
+// The report file and its output buffer: the flush rule, whole-line writes, the order
+// of bytes that bypass the buffer, write failures and the bounded line buffer.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "output/line_buffer.h"
+#include "output/report_file.h"
+#include "test_support.h"
+
+namespace {
+
+std::string temp_path(const char *tag) {
+    return testing::TempDir() + "kds_" + tag + "_" + testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Compose a line of n bytes: n - 2 letters and CR LF.
+void compose(kds::run_state &rs, unsigned n, char letter) {
+    rs.line_len = 0;
+    for (unsigned i = 0; i + 2 < n; ++i) kds::put_char(rs, static_cast<uint8_t>(letter));
+    kds::end_line(rs);
+}
+
+TEST(OutputBuffer, FlushesBeforeAnAppendThatWouldReach32768) {
+    struct boundary_case {
+        unsigned before;     // fill count before the append
+        unsigned length;     // bytes appended
+        unsigned fill_after; // fill count after it
+    };
+    const boundary_case cases[] = {
+        {32767 - 100, 100, 32767},  // reaches 32767: no flush
+        {32768 - 100, 100, 100},    // would reach 32768: flush first
+        {32000, 135, 32135},
+    };
+    for (const boundary_case &c : cases) {
+        kds::run_state rs{};
+        std::string path = temp_path("flush");
+        ASSERT_TRUE(kds::open_report_file(rs, path.c_str()));
+        rs.out.fill = static_cast<uint16_t>(c.before);
+        compose(rs, c.length, 'x');
+        kds::emit_line(rs);
+        EXPECT_EQ(rs.out.fill, c.fill_after) << c.before << "+" << c.length;
+        kds::close_report_file(rs);
+    }
+}
+
+TEST(OutputBuffer, FullBufferFlushesOnTheNextAppendOfAnyKind) {
+    kds::run_state rs{};
+    std::string path = temp_path("full");
+    ASSERT_TRUE(kds::open_report_file(rs, path.c_str()));
+    rs.out.fill = 32767;
+    kds::put_raw_char(rs, 'a');
+    EXPECT_EQ(rs.out.fill, 1);
+    kds::close_report_file(rs);
+}
+
+TEST(OutputBuffer, LongReportIsWrittenInWholeLines) {
+    kds::run_state rs{};
+    std::string path = temp_path("long");
+    ASSERT_TRUE(kds::open_report_file(rs, path.c_str()));
+    std::string expected;
+    for (unsigned i = 0; i < 1000; ++i) {
+        compose(rs, 100, static_cast<char>('a' + i % 26));
+        kds::emit_line(rs);
+        expected += std::string(98, static_cast<char>('a' + i % 26)) + "\r\n";
+        // The buffer never holds a partial line: its fill is a multiple of the line length
+        // since the last flush.
+        ASSERT_EQ(rs.out.fill % 100, 0u);
+    }
+    kds::emit_line(rs);  // emitting again without composing repeats the line
+    expected += expected.substr(expected.size() - 100);
+    EXPECT_TRUE(kds::close_report_file(rs));
+    EXPECT_EQ(read_file(path), expected);
+}
+
+TEST(OutputBuffer, BytesThatBypassTheBufferKeepTheirOrder) {
+    kds::run_state rs{};
+    std::string path = temp_path("order");
+    ASSERT_TRUE(kds::open_report_file(rs, path.c_str()));
+    kds::put_raw_bytes(rs, reinterpret_cast<const uint8_t *>("one\r\n"), 5);
+    kds::write_lost_line(rs, reinterpret_cast<const uint8_t *>("two\r\n"), 5);
+    kds::put_raw_char(rs, '3');
+    EXPECT_TRUE(kds::close_report_file(rs));
+    EXPECT_EQ(read_file(path), "one\r\n-- two\r\n3");
+}
+
+TEST(OutputBuffer, OpenFailsInAMissingDirectoryAndTruncatesAnExistingFile) {
+    kds::run_state rs{};
+    EXPECT_FALSE(kds::open_report_file(rs, "/nonexistent-directory/report.txt"));
+    EXPECT_FALSE(kds::open_report_file(rs, nullptr));
+    std::string path = temp_path("trunc");
+    std::ofstream(path) << "old content that is longer";
+    ASSERT_TRUE(kds::open_report_file(rs, path.c_str()));
+    kds::put_raw_char(rs, 'n');
+    EXPECT_TRUE(kds::close_report_file(rs));
+    EXPECT_EQ(read_file(path), "n");
+}
+
+TEST(OutputBuffer, AFailedWriteIsReportedAtClose) {
+    kds::run_state rs{};
+    ASSERT_TRUE(kds::open_report_file(rs, "/dev/full"));
+    compose(rs, 50, 'z');
+    kds::emit_line(rs);
+    EXPECT_FALSE(kds::close_report_file(rs));
+}
+
+TEST(LineBuffer, WritesStopAtTheCapacity) {
+    kds::run_state rs{};
+    kds::put_spaces(rs, 0);
+    EXPECT_EQ(rs.line_len, 0);
+    kds::put_spaces(rs, 255);  // more than the line holds: the rest is dropped
+    EXPECT_EQ(rs.line_len, kds::line_capacity);
+    kds::end_line(rs);
+    kds::put_char(rs, 'x');
+    EXPECT_EQ(rs.line_len, kds::line_capacity);
+    EXPECT_EQ(rs.line_buf[kds::line_capacity - 1], ' ');
+    rs.line_len = 130;
+    const uint8_t ten[] = "0123456789";
+    EXPECT_EQ(kds::put_bytes(rs, ten, 10), 5);
+    EXPECT_EQ(kds_test::line(rs).substr(130), "01234");
+    EXPECT_EQ(kds::pad_count(20, 25), 0);
+    EXPECT_EQ(kds::pad_count(20, 5), 15);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// Shared helpers of the unit tests: inline images, a prepared run state and the text
+// of the line buffer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "accs_image.h"
+#include "contracts/db_access.h"
+#include "run/print_plans.h"
+#include "run/report_run.h"
+#include "run/run_state.h"
+#include "texts/texts.h"
+
+namespace kds_test {
+
+// An image written inline in the image file format (the header line is added here),
+// selected with set_db_ptr for as long as the object lives.
+class image {
+public:
+    explicit image(std::string_view body, const char *name = "inline") {
+        std::string text = "kds-image 1\n" + std::string(body);
+        char err[256] = "";
+        handle_ = accs_parse_image(text.data(), text.size(), name, err, sizeof err);
+        if (handle_ == nullptr) ADD_FAILURE() << "image does not parse: " << err;
+        set_db_ptr(handle_);
+    }
+    ~image() {
+        set_db_ptr(nullptr);
+        accs_free_image(handle_);
+    }
+    image(const image &) = delete;
+    image &operator=(const image &) = delete;
+    void select() const { set_db_ptr(handle_); }
+    void *handle() const { return handle_; }
+
+private:
+    accs_image *handle_ = nullptr;
+};
+
+// A run state prepared for the full plan (or the short plan for mode 1), texts bound,
+// the line empty.
+inline kds::run_state prepared_run(int mode = 0) {
+    kds::run_state rs{};
+    kds::prepare_run(rs, mode);
+    return rs;
+}
+
+// Put the cursor on the first plan entry of `element` with the given repeat index; the
+// repeat count is the element's own (set_repeat_count), unless `count` is given.
+inline void place_cursor(kds::run_state &rs, uint16_t element, uint16_t repeat, int count = -1) {
+    for (const uint16_t *p = rs.plan.first; p != rs.plan.first + rs.plan.length; ++p) {
+        if (*p == element) {
+            rs.cursor.position = p;
+            kds::set_repeat_count(rs);
+            rs.cursor.repeat_index = repeat;
+            if (count >= 0) rs.cursor.repeat_count = static_cast<uint16_t>(count);
+            return;
+        }
+    }
+    ADD_FAILURE() << "element " << element << " is not in the plan";
+}
+
+// The composed bytes of the line buffer.
+inline std::string line(const kds::run_state &rs) {
+    return std::string(reinterpret_cast<const char *>(rs.line_buf), rs.line_len);
+}
+
+}  // namespace kds_test

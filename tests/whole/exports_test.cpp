@@ -1,0 +1,94 @@
+// The two entry points as a caller sees them: results, the report file and its first
+// bytes, failures of the file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "accs_image.h"
+#include "kdsprint.h"
+
+namespace {
+
+std::string temp_path(const char *tag) { return testing::TempDir() + "kds_exports_" + tag; }
+
+std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool exists(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+accs_image *sample_image() {
+    char err[256];
+    accs_image *img = accs_load_image(KDS_SOURCE_DIR "/samples/office.kds", err, sizeof err);
+    EXPECT_NE(img, nullptr) << err;
+    return img;
+}
+
+TEST(PrintKDS, WritesAReportThatStartsWithAnEmptyLine) {
+    accs_image *img = sample_image();
+    for (int mode : {0, 1}) {
+        std::string path = temp_path("report");
+        ASSERT_EQ(PrintKDS(mode, img, path.c_str()), 1);
+        std::string text = read_file(path);
+        ASSERT_GT(text.size(), 2u);
+        EXPECT_EQ(text.substr(0, 2), "\r\n");
+        EXPECT_NE(text[2], '\r');  // element 0's line follows directly
+    }
+    accs_free_image(img);
+}
+
+TEST(PrintKDS, ShortThenFullRunFollowsTheFullPlan) {
+    accs_image *img = sample_image();
+    std::string a = temp_path("full1"), b = temp_path("short"), c = temp_path("full2");
+    ASSERT_EQ(PrintKDS(0, img, a.c_str()), 1);
+    ASSERT_EQ(PrintKDS(1, img, b.c_str()), 1);
+    ASSERT_EQ(PrintKDS(2, img, c.c_str()), 1);
+    EXPECT_LT(read_file(b).size(), read_file(a).size());
+    EXPECT_EQ(read_file(a), read_file(c));
+    accs_free_image(img);
+}
+
+TEST(PrintKDS, FileFailures) {
+    accs_image *img = sample_image();
+    EXPECT_EQ(PrintKDS(0, img, "/nonexistent-directory/report.txt"), 0);
+    EXPECT_FALSE(exists("/nonexistent-directory/report.txt"));
+    EXPECT_EQ(PrintKDS(0, img, nullptr), 0);
+    // A report that cannot be written is not reported as written.
+    EXPECT_EQ(PrintKDS(0, img, "/dev/full"), 0);
+    // An existing file is truncated and rewritten.
+    std::string path = temp_path("existing");
+    std::ofstream(path) << std::string(2000000, 'x');
+    ASSERT_EQ(PrintKDS(1, img, path.c_str()), 1);
+    EXPECT_EQ(read_file(path).find('x'), std::string::npos);
+    accs_free_image(img);
+}
+
+TEST(PrintKDS, NullImageReadsNothingAndStillPrints) {
+    std::string path = temp_path("null");
+    EXPECT_EQ(PrintKDS(0, nullptr, path.c_str()), 1);
+    EXPECT_EQ(read_file(path).substr(0, 2), "\r\n");
+}
+
+TEST(PrintDeltaKDS, FileFailures) {
+    accs_image *img = sample_image();
+    std::string image_file = KDS_SOURCE_DIR "/samples/office.kds";
+    EXPECT_EQ(PrintDeltaKDS(0, img, img, image_file.c_str(), nullptr, "/nonexistent-directory/d.txt"), 0);
+    EXPECT_EQ(PrintDeltaKDS(0, img, img, image_file.c_str(), image_file.c_str(), nullptr), 0);
+    EXPECT_EQ(PrintDeltaKDS(0, img, img, image_file.c_str(), image_file.c_str(), "/dev/full"), 0);
+    std::string path = temp_path("delta");
+    EXPECT_EQ(PrintDeltaKDS(0, img, img, nullptr, nullptr, path.c_str()), 1);
+    EXPECT_EQ(PrintDeltaKDS(0, nullptr, nullptr, image_file.c_str(), nullptr, path.c_str()), 1);
+    accs_free_image(img);
+}
+
+}  // namespace
