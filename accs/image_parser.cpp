@@ -93,7 +93,7 @@ private:
     bool read_chars();
     bool read_bchars();
     bool read_u32();
-    bool read_values(const char *item, uint64_t max, unsigned width);
+    bool read_values(const char *item, const char *what, uint64_t max, unsigned width);
     bool read_digit_string(const char *item, bool element_layout);
     bool read_char_string(const char *item, bool element_layout);
     bool string_operand(const char *item, std::string_view &raw);
@@ -207,7 +207,7 @@ bool parser::next(token &t) {
     }
     std::size_t j = 0;
     while (j < rest_.size() && !is_blank(rest_[j]) && rest_[j] != '#') {
-        if (rest_[j] == '"') return fail("quote inside \"%.*s\"", int(j), rest_.data());
+        if (rest_[j] == '"') return fail("stray quote after \"%.*s\"", int(j), rest_.data());
         ++j;
     }
     t = {token::word, rest_.substr(0, j)};
@@ -420,23 +420,23 @@ bool parser::put(uint8_t byte) {
 }
 
 // One or more numbers up to the next item, each stored in `width` bytes, low byte first.
-bool parser::read_values(const char *item, uint64_t max, unsigned width) {
+bool parser::read_values(const char *item, const char *what, uint64_t max, unsigned width) {
     unsigned n = 0;
     for (token t;; ++n) {
         if (!peek(t)) return false;
         if (t.kind != token::word || !is_digit(t.text[0])) break;
         next(t);
         uint64_t v;
-        if (!number(t, item, max, v)) return false;
+        if (!number(t, what, max, v)) return false;
         for (unsigned i = 0; i < width; ++i)
             if (!put(static_cast<uint8_t>(v >> (8 * i)))) return false;
     }
-    if (n == 0) return fail("%s needs a value", item);
+    if (n == 0) return fail("%s needs at least one value", item);
     return true;
 }
 
-bool parser::read_w() { return read_values("w value", 0xFFFF, 2); }
-bool parser::read_b() { return read_values("b value", 0xFF, 1); }
+bool parser::read_w() { return read_values("w", "w value", 0xFFFF, 2); }
+bool parser::read_b() { return read_values("b", "b value", 0xFF, 1); }
 
 // u32 V: exactly one 32-bit amount.
 bool parser::read_u32() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "test_support.h"
 
 namespace {
@@ -79,7 +81,9 @@ TEST(ImageRecords, ItemsGiveTheirBytesAndReadCount) {
         record_buffer buf;
         EXPECT_EQ(db_rddtb(c.table, c.idx1, c.idx2, buf.data), c.count);
         EXPECT_EQ(bytes(buf.data, buf.data + c.expected.size()), c.expected);
-        if (c.expected.size() < sizeof buf.data) EXPECT_EQ(buf.data[c.expected.size()], fill) << "wrote past the record";
+        if (c.expected.size() < sizeof buf.data) {
+            EXPECT_EQ(buf.data[c.expected.size()], fill) << "wrote past the record";
+        }
     }
 }
 
@@ -263,6 +267,7 @@ TEST(ImageParser, FaultsNameFileAndLine) {
         {"# nothing but a comment\n\n", 2, "missing header"},
         {"rec 10 0 - w 1\n", 1, "missing header"},
         {"kds-image 2\n", 1, "version 2 is not supported"},
+        {"kds-image 0\n", 1, "version 0 is not supported"},
         {"kds-image\n", 1, "missing image version"},
         {"kds-image 1 x\n", 1, "unexpected \"x\""},
         {h + "kds-image 1\n", 2, "repeated"},
@@ -301,15 +306,15 @@ TEST(ImageParser, FaultsNameFileAndLine) {
         {h + "rec 10 0\n", 2, "missing second index"},
         {h + "rec 10 0 - count\n", 2, "missing count"},
         {h + "key 83\n", 2, "missing key"},
-        {h + "rec 10 0 - w\n", 2, "w value needs a value"},
-        {h + "rec 10 0 - b chars \"x\"\n", 2, "b value needs a value"},
+        {h + "rec 10 0 - w\n", 2, "w needs at least one value"},
+        {h + "rec 10 0 - b chars \"x\"\n", 2, "b needs at least one value"},
         {h + "rec 8 - - u32\n", 2, "missing u32 value"},
         {h + "rec 55 0 - chars\n", 2, "chars needs a quoted string"},
         {h + "rec 55 0 - chars Smith\n", 2, "chars needs a quoted string"},
         {h + "rec 55 0 - chars \"Smith\n", 2, "unterminated string"},
         {h + "rec 55 0 - chars \"Smith\\\"\n", 2, "unterminated string"},
         {h + "rec 55 0 - chars \"a\"b\n", 2, "missing space after string"},
-        {h + "rec 55 0 - chars a\"b\"\n", 2, "quote inside"},
+        {h + "rec 55 0 - chars a\"b\"\n", 2, "stray quote after \"a\""},
         {h + "country\n", 2, "missing country code"},
         {h + "country 1 2\n", 2, "unexpected \"2\""},
         {h + "device 5\n", 2, "missing device type"},
@@ -377,7 +382,8 @@ TEST(ImageParser, ErrorBufferIsBoundedAndMayBeAbsent) {
 // Image files.
 
 TEST(ImageFiles, LoadsFileAndNamesItInMessages) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "image_parser_test";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("image_parser_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string good = (dir / "good.img").string(), bad = (dir / "bad.img").string();
     auto write = [](const std::string &path, const char *text) {

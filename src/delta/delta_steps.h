@@ -1,0 +1,103 @@
+// The steps of the delta report: the per-side snapshots, the title texts, the heading
+// lines kept as context, the changed-line writer and the comparison loop. Internal to
+// the library; print_delta_report strings them together.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "run/run_state.h"
+
+namespace kds {
+
+// ---- Snapshots --------------------------------------------------------------------
+
+// One side's rendering state between its steps: the line with its length, the whole
+// cursor and the station scan position.
+struct delta_snapshot {
+    uint8_t line[line_capacity];
+    uint8_t length;
+    plan_cursor cursor;
+    uint16_t scan;
+};
+
+void save_snapshot(const run_state &rs, delta_snapshot &s);
+void restore_snapshot(run_state &rs, const delta_snapshot &s);
+
+// Where the memory of the two snapshots comes from (std::malloc; released with
+// std::free). Tests point it at an allocator that fails.
+extern void *(*obtain_snapshot_memory)(std::size_t size);
+
+// One side of the comparison: its snapshot, its image and whether it has further lines.
+struct delta_side {
+    delta_snapshot *snap;
+    void *db;
+    bool more;
+};
+
+// ---- Title ------------------------------------------------------------------------
+
+// Size of a date or time text of the title, terminator included.
+inline constexpr unsigned date_time_size = 20;
+
+// Date ("5.03.2026") and time ("9:07") of the last change of file `name` in local
+// time; both texts empty when the file's status cannot be read or name is null.
+void file_date_time(const char *name, char *date, char *time);
+
+// The same texts for the current local time.
+void current_date_time(char *date, char *time);
+
+// Number of strings the title format may name.
+inline constexpr unsigned title_arg_count = 6;
+
+// Compose the title from `format`: each %s takes the next of the six strings (a null
+// string, and every %s after the sixth, stand for an empty text), %% gives %, and every
+// other byte is copied as it stands. Writes at most `capacity` bytes to dest, without
+// terminator, and returns the length of the whole title.
+std::size_t compose_title(const char *format, const char *const args[title_arg_count], char *dest,
+                          std::size_t capacity);
+
+// ---- Context lines ----------------------------------------------------------------
+
+inline constexpr unsigned max_context_lines = 10;
+inline constexpr uint16_t no_anchor = 0xFFFF;  // matches no element
+
+// Heading lines of the new side waiting for the first difference of their group, and
+// the element just above the last of them.
+struct context_list {
+    uint8_t lines[max_context_lines][line_capacity];
+    uint8_t lengths[max_context_lines];
+    uint8_t count;
+    uint16_t anchor;
+};
+
+// An empty list without anchor.
+void clear_context(context_list &c);
+
+// Keep the new side's line of `element`, repeat `repeat`, when the element is a heading:
+// the first repeat of a heading below a non-heading element starts a new group; at most
+// 10 lines are kept, and only a kept line moves the anchor.
+void note_context_line(context_list &c, uint16_t element, uint16_t repeat, const uint8_t *line,
+                       uint8_t length);
+
+// Write an empty line and the kept headings, then forget them. In front of a lost line
+// the first heading carries the lost-line marker "-- ".
+void write_context_block(run_state &rs, context_list &c, bool before_lost_line);
+
+// ---- Changed line -----------------------------------------------------------------
+
+// Write a line that differs between the sides straight to the report file (after
+// flushing out_buf): the first column and every changed column from the new line,
+// unchanged columns blanked, ended by a single LF. A new line that became blank is
+// written as LF, "-- " and the old line.
+void write_changed_line(run_state &rs, const uint8_t *old_line, unsigned old_length,
+                        const uint8_t *new_line, unsigned new_length);
+
+// ---- Comparison loop --------------------------------------------------------------
+
+// Render both sides in lock-step from their snapshots, aligned on their repeat indexes,
+// and write the lines in which they differ. The report file is open; both sides are
+// prepared, begun and saved.
+void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_side);
+
+}  // namespace kds

@@ -1,0 +1,36 @@
+// Row handlers of the list elements: each writes the value of one repeat of its element
+// after the caption. The scan, list and port handlers may move the cursor's repeat index
+// forward to the entry they print, or onto the last repeat when their data runs out.
+#pragma once
+
+#include <cstdint>
+
+#include "run/run_state.h"
+
+namespace kds {
+
+// Station rows (station_rows.cpp).
+void print_station_row(run_state &rs);       // call number of a station index and its values
+void print_scan_row(run_state &rs);          // element 19: next entry of the keyed scan of table 83
+void print_number_list_row(run_state &rs);   // element 22: next non-empty entry of table 373
+void print_station_code_row(run_state &rs);  // element 36: next station with a table-124 code
+
+// Trunk rows (trunk_rows.cpp).
+void print_trunk_port_row(run_state &rs);    // next port in the trunk range
+void print_trunk_module_row(run_state &rs);  // the same, on modules of the trunk module types
+
+// Slot rows (slot_rows.cpp).
+void print_slot_port_row(run_state &rs);  // next port of a slot with a physical port number
+void print_module_row(run_state &rs);     // element 292: next slot with a named module
+
+// Numbered list rows (numbered_rows.cpp).
+void print_numbered_row(run_state &rs);  // entry number and the entry's values
+
+// Station count (station_count.cpp).
+// Number of stations 0 to 122 that have a device, are not excluded by table 132 and have
+// an entry in table 156 or 157.
+uint8_t count_stations();
+// Element 77: the station count in decimal digits, unpadded.
+void print_station_count(run_state &rs);
+
+}  // namespace kds

@@ -1,0 +1,33 @@
+// Renderings of the table value formatter: how the record of each table number is shown
+// in its column. format_table_value reads the record and hands it to the rendering of its
+// table; the catalogues of enumerated values, numbers and strings, and composite values
+// provide the renderings and list them in rendering_table.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "run/run_state.h"
+
+namespace kds {
+
+// One record as format_table_value has read it.
+struct table_read {
+    uint16_t table;
+    uint16_t idx1;          // the indexes as passed; a few tables take a selector in them
+    uint16_t idx2;
+    uint8_t count;          // the read count, 1 to 255
+    const uint8_t *record;  // record_buf, the 32-bit amount of tables 8 and 74, or the keyed buffer of 83 and 238
+};
+
+// A rendering appends the value of the record to the line and returns the formatter's
+// result: the characters appended, a fixed width, or the read count.
+using rendering = uint8_t (*)(run_state &rs, const table_read &read);
+
+// Table numbers that can have a rendering.
+inline constexpr unsigned first_rendered_table = 4;
+inline constexpr unsigned last_rendered_table = 1123;
+
+// The rendering of `table`, or nullptr when the table has none.
+rendering rendering_of(int table);
+
+}  // namespace kds

@@ -1,0 +1,48 @@
+// The table value formatter: read one record of a configuration table into the buffer
+// its table needs and hand it to the table's rendering.
+#include "formatters/table_value.h"
+
+#include <cstring>
+
+#include "contracts/db_access.h"
+#include "formatters/renderings.h"
+
+namespace kds {
+
+namespace {
+
+// Tables whose record is one 32-bit amount.
+constexpr bool is_amount_table(int table) { return table == 8 || table == 74; }
+
+// Tables read by key: the station scan position selects the record, not the indexes.
+constexpr bool is_keyed_table(int table) { return table == 83 || table == 238; }
+
+// Store a 16-bit word at element k of a buffer.
+void store_element(uint8_t *buf, unsigned k, uint16_t v) { std::memcpy(buf + 2 * k, &v, sizeof v); }
+
+}  // namespace
+
+uint8_t format_table_value(run_state &rs, int table, uint16_t idx1, uint16_t idx2) {
+    // Tables 8 and 74 hold one 32-bit amount; tables 83 and 238 are read by key, with
+    // the scan position and the key marker in front of the record.
+    alignas(8) uint8_t local[max_record_bytes];
+    uint8_t *buf = rs.record_buf;
+    if (is_amount_table(table)) {
+        buf = local;
+        std::memset(local, 0, sizeof(uint32_t));  // the amount is 0 unless the read fills it
+    } else if (is_keyed_table(table)) {
+        buf = local;
+        std::memset(local, 0, sizeof local);
+        store_element(local, 0, rs.scan_record);
+        store_element(local, 1, key_marker);
+    }
+
+    const uint8_t count = static_cast<uint8_t>(db_rddtb(table, idx1, idx2, buf));
+    if (count == 0) return 0;
+
+    const rendering render = rendering_of(table);
+    if (render == nullptr) return count;
+    return render(rs, table_read{static_cast<uint16_t>(table), idx1, idx2, count, buf});
+}
+
+}  // namespace kds
