@@ -44,7 +44,7 @@ int db_rddtb(int table, unsigned short idx1, unsigned short idx2, void *record) 
         e = find(entry_kind::record, static_cast<uint16_t>(table), idx1, idx2);
     }
     if (e == nullptr) return 0;
-    std::memcpy(record, selected->arena.data() + e->offset, e->length);
+    if (e->length > 0) std::memcpy(record, selected->arena.data() + e->offset, e->length);
     return e->value;
 }
 

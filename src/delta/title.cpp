@@ -16,8 +16,11 @@ void format_date_time(std::time_t t, char *date, char *time) {
     time[0] = '\0';
     std::tm local{};
     if (localtime_r(&t, &local) == nullptr) return;
-    std::snprintf(date, date_time_size, "%d.%02d.%d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
-    std::snprintf(time, date_time_size, "%d:%02d", local.tm_hour, local.tm_min);
+    // A year beyond what the 20 bytes hold is cut; snprintf always terminates.
+    if (std::snprintf(date, date_time_size, "%d.%02d.%d", local.tm_mday, local.tm_mon + 1,
+                      local.tm_year + 1900) < 0)
+        date[0] = '\0';
+    if (std::snprintf(time, date_time_size, "%d:%02d", local.tm_hour, local.tm_min) < 0) time[0] = '\0';
 }
 
 }  // namespace

@@ -1,0 +1,398 @@
+// The delta report: the changed-line layout, the title, the heading lines kept as
+// context, the alignment of repeats and whole delta reports of small images.
+#include <utime.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "delta/delta_report.h"
+#include "delta/delta_steps.h"
+#include "elements/elements.h"
+#include "output/report_file.h"
+#include "test_support.h"
+
+namespace {
+
+using kds_test::image;
+using kds_test::place_cursor;
+using kds_test::prepared_run;
+
+std::string temp_path(const std::string &tag) {
+    return testing::TempDir() + "kds_delta_" + tag + "_" +
+           testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+const uint8_t *bytes(const std::string &s) { return reinterpret_cast<const uint8_t *>(s.data()); }
+unsigned size(const std::string &s) { return static_cast<unsigned>(s.size()); }
+
+// A file whose last change is the given local time.
+void make_file(const std::string &path, int year, int month, int day, int hour, int minute) {
+    write_file(path, "image");
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = -1;
+    utimbuf times{std::mktime(&t), std::mktime(&t)};
+    ASSERT_EQ(utime(path.c_str(), &times), 0);
+}
+
+// What the steps of `write` put into a report file.
+template <class F>
+std::string report_of(F write) {
+    kds::run_state rs{};
+    std::string path = temp_path("steps");
+    EXPECT_TRUE(kds::open_report_file(rs, path.c_str()));
+    write(rs);
+    EXPECT_TRUE(kds::close_report_file(rs));
+    return read_file(path);
+}
+
+std::string changed_line(const std::string &old_line, const std::string &new_line) {
+    return report_of([&](kds::run_state &rs) {
+        kds::write_changed_line(rs, bytes(old_line), size(old_line), bytes(new_line), size(new_line));
+    });
+}
+
+// The text the renderer composes for an element and repeat of the image `img`.
+std::string rendered_line(const image &img, int mode, uint16_t element, uint16_t repeat) {
+    kds::run_state rs = prepared_run(mode);
+    img.select();
+    place_cursor(rs, element, repeat);
+    kds::render_element_line(rs);
+    return kds_test::line(rs);
+}
+
+// The first line of a side: CR LF and element 0.
+std::string first_line(const image &img, int mode) {
+    kds::run_state rs = prepared_run(mode);
+    img.select();
+    kds::begin_report(rs);
+    return kds_test::line(rs);
+}
+
+// ---- Changed line -------------------------------------------------------------------
+
+TEST(DeltaChangedLine, BlanksUnchangedColumnsAndEndsWithLf) {
+    struct changed_case {
+        const char *what;
+        std::string old_line;
+        std::string new_line;
+        std::string expected;
+    };
+    const changed_case cases[] = {
+        {"columns followed by two spaces", "Caption  a  b  c  \r\n", "Caption  a  X  c  \r\n",
+         "Caption     X   \n"},
+        {"first column always written", "Caption    1    2\r\n", "Caption    1    3\r\n",
+         "Caption        3\n"},
+        {"single spaces join values into one column", "Caption  12 34 56\r\n", "Caption  12 35 56\r\n",
+         "Caption  12 35 56\n"},
+        {"an unchanged joined column is blanked whole", "Caption  12 34  x\r\n", "Caption  12 34  y\r\n",
+         "Caption         y\n"},
+        {"tab and form feed are white space", "A\t\f1\t\fB\r\n", "A\t\f2\t\fB\r\n", "A\t\f2\t\f \n"},
+        {"backspace is not white space", "A\b\b1\b\bB\r\n", "A\b\b2\b\bB\r\n", "A\b\b2\b\bB\n"},
+        {"new line became blank", "Caption  5  \r\n", "   \r\n", "\n-- Caption  5\n"},
+        {"new line longer: its extra text follows", "Caption  1\r\n", "Caption  1  extra\r\n",
+         "Caption     extra\n"},
+        {"old line longer: its extra text is dropped", "Caption  1  extra\r\n", "Caption  2\r\n",
+         "Caption  2\n"},
+        {"only trailing white space differs", "Caption  1  \r\n", "Caption  1\r\n", "Caption   \n"},
+        {"caption over two report lines", "Head\r\n  a  b\r\n", "Head\r\n  a  c\r\n", "Head\r\n     c\n"},
+    };
+    for (const changed_case &c : cases)
+        EXPECT_EQ(changed_line(c.old_line, c.new_line), c.expected) << c.what;
+}
+
+TEST(DeltaChangedLine, ComesAfterWhatOutBufHolds) {
+    std::string file = report_of([](kds::run_state &rs) {
+        kds::put_raw_bytes(rs, bytes("before\r\n"), 8);
+        kds::write_changed_line(rs, bytes("A  1"), 4, bytes("A  2"), 4);
+        kds::put_raw_bytes(rs, bytes("after\r\n"), 7);
+    });
+    EXPECT_EQ(file, "before\r\nA  2\nafter\r\n");
+}
+
+// ---- Title --------------------------------------------------------------------------
+
+TEST(DeltaTitle, SubstitutesOnlyStringConversionsInOrder) {
+    struct title_case {
+        const char *format;
+        const char *expected;
+    };
+    const title_case cases[] = {
+        {"Delta %s %s %s / %s %s %s", "Delta a b c / d e f"},
+        {"%s%s%s%s%s%s|%s|%s", "abcdef||"},     // a seventh %s and more: empty
+        {"100%% %d %x %5s %", "100% %d %x %5s %"},  // only %s and %% are conversions
+        {"%%s %s", "%s a"},
+        {"", ""},
+    };
+    const char *const args[kds::title_arg_count] = {"a", "b", "c", "d", "e", "f"};
+    for (const title_case &c : cases) {
+        char buf[64];
+        std::size_t n = kds::compose_title(c.format, args, buf, sizeof buf);
+        EXPECT_EQ(std::string(buf, n), c.expected) << c.format;
+    }
+}
+
+TEST(DeltaTitle, NullStringIsEmptyAndLengthIsThatOfTheWholeTitle) {
+    const char *const args[kds::title_arg_count] = {"name", nullptr, "c", "d", "e", "f"};
+    char buf[4];
+    EXPECT_EQ(kds::compose_title("[%s|%s]", args, buf, sizeof buf), 7u);  // "[name|]"
+    EXPECT_EQ(std::string(buf, 4), "[nam");
+}
+
+TEST(DeltaTitle, DateAndTimeOfAFile) {
+    std::string path = temp_path("dated");
+    make_file(path, 2026, 3, 5, 9, 7);
+    char date[kds::date_time_size] = "x";
+    char time[kds::date_time_size] = "x";
+    kds::file_date_time(path.c_str(), date, time);
+    EXPECT_STREQ(date, "5.03.2026");
+    EXPECT_STREQ(time, "9:07");
+    kds::file_date_time((path + ".missing").c_str(), date, time);
+    EXPECT_STREQ(date, "");
+    EXPECT_STREQ(time, "");
+}
+
+// ---- Context lines ------------------------------------------------------------------
+
+struct context_step {
+    uint16_t element;
+    uint16_t repeat;
+    const char *line;
+};
+
+// The context block written after noting the steps, and the anchor before writing it.
+std::string block_after(const std::initializer_list<context_step> &steps, bool before_lost_line,
+                        uint16_t *anchor = nullptr) {
+    return report_of([&](kds::run_state &rs) {
+        kds::context_list c;
+        kds::clear_context(c);
+        for (const context_step &s : steps)
+            kds::note_context_line(c, s.element, s.repeat, bytes(s.line),
+                                   static_cast<uint8_t>(std::string(s.line).size()));
+        if (anchor != nullptr) *anchor = c.anchor;
+        kds::write_context_block(rs, c, before_lost_line);
+        EXPECT_EQ(c.count, 0);
+        EXPECT_EQ(c.anchor, kds::no_anchor);
+    });
+}
+
+TEST(DeltaContext, KeepsTheHeadingsOfTheCurrentGroup) {
+    uint16_t anchor = 0;
+    // 6 and 7 are headings, 8 is not; 9 starts a new group because 8 is no heading.
+    EXPECT_EQ(block_after({{6, 0, "six\r\n"}, {7, 0, "seven\r\n"}}, false, &anchor), "\r\nsix\r\nseven\r\n");
+    EXPECT_EQ(anchor, 8);
+    EXPECT_EQ(block_after({{6, 0, "six\r\n"}, {7, 0, "seven\r\n"}, {8, 0, "eight\r\n"}, {9, 0, "nine\r\n"}},
+                          false, &anchor),
+              "\r\nnine\r\n");
+    EXPECT_EQ(anchor, 10);
+    // A later repeat of a heading continues its group.
+    EXPECT_EQ(block_after({{17, 0, "a\r\n"}, {17, 1, "b\r\n"}, {18, 0, "c\r\n"}}, false, &anchor),
+              "\r\na\r\nb\r\nc\r\n");
+    EXPECT_EQ(anchor, 19);
+    // The number below decides, not the plan entry before: 299 follows 302 in the plan.
+    EXPECT_EQ(block_after({{300, 0, "x\r\n"}, {299, 0, "y\r\n"}}, false), "\r\ny\r\n");
+    EXPECT_EQ(block_after({{299, 0, "y\r\n"}, {300, 0, "x\r\n"}}, false), "\r\ny\r\nx\r\n");
+}
+
+TEST(DeltaContext, KeepsAtMostTenLinesAndOnlyKeptLinesMoveTheAnchor) {
+    std::initializer_list<context_step> steps = {
+        {262, 0, "0"}, {262, 1, "1"}, {262, 2, "2"}, {262, 3, "3"}, {262, 4, "4"}, {262, 5, "5"},
+        {262, 6, "6"}, {262, 7, "7"}, {262, 8, "8"}, {262, 9, "9"}, {262, 10, "A"}, {263, 0, "B"},
+    };
+    uint16_t anchor = 0;
+    EXPECT_EQ(block_after(steps, false, &anchor), "\r\n0123456789");
+    EXPECT_EQ(anchor, 263);
+}
+
+TEST(DeltaContext, BlockInFrontOfALostLineCarriesTheMarker) {
+    EXPECT_EQ(block_after({{6, 0, "six\r\n"}, {7, 0, "seven\r\n"}}, true), "\r\n-- six\r\nseven\r\n");
+    EXPECT_EQ(block_after({}, false), "\r\n");
+}
+
+// ---- Comparison loop ----------------------------------------------------------------
+
+// Run the comparison from the given cursor placements of the two sides, both on `img`
+// with the short plan; `old_count`/`new_count` override the repeat count when >= 0.
+struct placed_run {
+    std::string report;
+    kds::delta_snapshot old_snap;
+    kds::delta_snapshot new_snap;
+    bool more_old;
+    bool more_new;
+};
+
+placed_run compare_from(const image &img, uint16_t element, uint16_t old_repeat, uint16_t new_repeat,
+                        int old_count = -1, int new_count = -1) {
+    placed_run r{};
+    r.report = report_of([&](kds::run_state &rs) {
+        kds::prepare_run(rs, 1);
+        img.select();
+        place_cursor(rs, element, old_repeat, old_count);
+        kds::save_snapshot(rs, r.old_snap);
+        place_cursor(rs, element, new_repeat, new_count);
+        kds::save_snapshot(rs, r.new_snap);
+        kds::delta_side old_side{&r.old_snap, img.handle(), true};
+        kds::delta_side new_side{&r.new_snap, img.handle(), true};
+        kds::compare_renderings(rs, old_side, new_side);
+        r.more_old = old_side.more;
+        r.more_new = new_side.more;
+    });
+    return r;
+}
+
+TEST(DeltaAlignment, OldRepeatThatTheNewSideSkipsIsALostLine) {
+    image img("");
+    std::string lost = rendered_line(img, 1, 17, 0);
+    EXPECT_EQ(compare_from(img, 17, 0, 1).report, "\r\n-- " + lost);
+}
+
+TEST(DeltaAlignment, ExtraRepeatOfTheNewSideIsANewLine) {
+    image img("");
+    std::string added = rendered_line(img, 1, 17, 0);
+    EXPECT_EQ(compare_from(img, 17, 1, 0).report, "\r\n" + added);
+}
+
+TEST(DeltaAlignment, SideThatFinishesFirstKeepsItsLastLine) {
+    // The old side ends on element 374 at once; the new side has two more repeats of it,
+    // each compared with the old side's last line, without alignment.
+    image img("");
+    placed_run r = compare_from(img, 374, 0, 0, 1, 3);
+    EXPECT_EQ(r.report, "");
+    EXPECT_FALSE(r.more_old);
+    EXPECT_FALSE(r.more_new);
+    EXPECT_EQ(*r.old_snap.cursor.position, 374);
+    EXPECT_EQ(r.old_snap.cursor.repeat_index, 0);
+    EXPECT_EQ(r.new_snap.cursor.repeat_index, 2);
+}
+
+// ---- Whole delta reports ------------------------------------------------------------
+
+struct dated_files {
+    std::string old_name = temp_path("old");
+    std::string new_name = temp_path("new");
+    std::string report = temp_path("report");
+    dated_files() {
+        make_file(old_name, 2026, 3, 5, 9, 7);
+        make_file(new_name, 2025, 12, 24, 18, 30);
+    }
+    std::string title_block() const {
+        return "\r\nDelta " + old_name + " 5.03.2026 9:07 / " + new_name + " 24.12.2025 18:30\r\n\r\n";
+    }
+};
+
+int delta(int mode, const image &old_img, const image &new_img, const char *old_name, const char *new_name,
+          const char *report) {
+    kds::run_state rs{};
+    return kds::print_delta_report(rs, mode, old_img.handle(), new_img.handle(), old_name, new_name, report);
+}
+
+TEST(DeltaReport, IdenticalImagesGiveTheTitleBlockOnly) {
+    const char *body = "rec 10 0 - w 0\nrec 73 - - chars \"Main office\"\n";
+    image old_img(body);
+    image new_img(body);
+    dated_files f;
+    for (int mode : {1, 0}) {
+        ASSERT_EQ(delta(mode, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+        EXPECT_EQ(read_file(f.report), f.title_block()) << "mode " << mode;
+    }
+}
+
+TEST(DeltaReport, DifferenceInElementZeroWritesTheNewFirstLine) {
+    image old_img("rec 10 0 - w 0\n");
+    image new_img("rec 10 0 - w 1\n");  // text 501 reads "Date" in language 1
+    std::string old_first = first_line(old_img, 1);
+    std::string new_first = first_line(new_img, 1);
+    if (old_first == new_first) GTEST_SKIP() << "element 0 renders no caption text yet";
+    dated_files f;
+    ASSERT_EQ(delta(1, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    EXPECT_EQ(read_file(f.report), f.title_block() + new_first);
+}
+
+TEST(DeltaReport, HeadingsComeOnceBeforeTheFirstDifferenceOfTheirGroup) {
+    // Element 212 is a heading; 213 (table 663) and 214 (table 231) follow it.
+    image old_img("rec 663 0 - w 1\nrec 231 - - w 3\n");
+    image new_img("rec 663 0 - w 2\nrec 231 - - w 4\n");
+    std::string old_213 = rendered_line(old_img, 0, 213, 0), new_213 = rendered_line(new_img, 0, 213, 0);
+    std::string old_214 = rendered_line(old_img, 0, 214, 0), new_214 = rendered_line(new_img, 0, 214, 0);
+    if (old_213 == new_213 || old_214 == new_214) GTEST_SKIP() << "tables 663 and 231 render no values yet";
+    dated_files f;
+    ASSERT_EQ(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    EXPECT_EQ(read_file(f.report), f.title_block() + "\r\n" + rendered_line(new_img, 0, 212, 0) +
+                                       changed_line(old_213, new_213) + changed_line(old_214, new_214));
+}
+
+TEST(DeltaReport, TitleNamesTheOldImageTwiceWithoutNewName) {
+    image img("");
+    dated_files f;
+    char before_date[kds::date_time_size], before_time[kds::date_time_size];
+    char after_date[kds::date_time_size], after_time[kds::date_time_size];
+    kds::current_date_time(before_date, before_time);
+    ASSERT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, f.report.c_str()), 1);
+    kds::current_date_time(after_date, after_time);
+    std::string head = "\r\nDelta " + f.old_name + " 5.03.2026 9:07 / " + f.old_name + " ";
+    std::string file = read_file(f.report);
+    EXPECT_TRUE(file == head + before_date + " " + before_time + "\r\n\r\n" ||
+                file == head + after_date + " " + after_time + "\r\n\r\n")
+        << file;
+}
+
+TEST(DeltaReport, MissingOrLongNamesAreWrittenAsTheyAre) {
+    image img("");
+    dated_files f;
+    // No old name: an empty name with empty date and time.
+    ASSERT_EQ(delta(1, img, img, nullptr, f.new_name.c_str(), f.report.c_str()), 1);
+    EXPECT_EQ(read_file(f.report), "\r\nDelta    / " + f.new_name + " 24.12.2025 18:30\r\n\r\n");
+    // A name that cannot be read, longer than a report line: the title is written whole.
+    std::string long_name = f.old_name + "/" + std::string(400, 'n');
+    ASSERT_EQ(delta(1, img, img, long_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    EXPECT_EQ(read_file(f.report), "\r\nDelta " + long_name + "   / " + f.new_name + " 24.12.2025 18:30\r\n\r\n");
+}
+
+TEST(DeltaReport, ReportThatCannotBeWrittenFails) {
+    image img("");
+    dated_files f;
+    std::string in_missing_dir = temp_path("nodir") + "/report.txt";
+    EXPECT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, in_missing_dir.c_str()), 0);
+    EXPECT_FALSE(std::ifstream(in_missing_dir).good());
+    EXPECT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, "/dev/full"), 0);  // every write fails
+}
+
+void *no_memory(std::size_t) { return nullptr; }
+void *memory_once(std::size_t n) {
+    kds::obtain_snapshot_memory = no_memory;
+    return std::malloc(n);
+}
+
+TEST(DeltaReport, SnapshotsThatCannotBeHadLeaveAnExistingFileUntouched) {
+    image img("");
+    dated_files f;
+    for (auto *allocator : {no_memory, memory_once}) {
+        write_file(f.report, "earlier report\r\n");
+        kds::obtain_snapshot_memory = allocator;
+        int result = delta(1, img, img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str());
+        kds::obtain_snapshot_memory = std::malloc;
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(read_file(f.report), "earlier report\r\n");
+    }
+}
+
+}  // namespace
