@@ -176,7 +176,7 @@ constexpr value_action resolve_value(const value_action &a, uint16_t e) {
     default:
         return a;
     }
-    return {value_source::handler};  // an element missing from its table: caught below
+    return {value_source::handler};  // missing from its table: table_matches_rows fails
 }
 
 constexpr std::array<value_action, element_limit> make_value_table() {

@@ -98,13 +98,13 @@ TEST(DeltaChangedLine, BlanksUnchangedColumnsAndEndsWithLf) {
     };
     const changed_case cases[] = {
         {"columns followed by two spaces", "Caption  a  b  c  \r\n", "Caption  a  X  c  \r\n",
-         "Caption     X   \n"},
+         "Caption  " "   " "X  " " " "\n"},
         {"first column always written", "Caption    1    2\r\n", "Caption    1    3\r\n",
-         "Caption        3\n"},
+         "Caption    " "     " "3\n"},
         {"single spaces join values into one column", "Caption  12 34 56\r\n", "Caption  12 35 56\r\n",
          "Caption  12 35 56\n"},
         {"an unchanged joined column is blanked whole", "Caption  12 34  x\r\n", "Caption  12 34  y\r\n",
-         "Caption         y\n"},
+         "Caption  " "       " "y\n"},
         {"tab and form feed are white space", "A\t\f1\t\fB\r\n", "A\t\f2\t\fB\r\n", "A\t\f2\t\f \n"},
         {"backspace is not white space", "A\b\b1\b\bB\r\n", "A\b\b2\b\bB\r\n", "A\b\b2\b\bB\n"},
         {"new line became blank", "Caption  5  \r\n", "   \r\n", "\n-- Caption  5\n"},
@@ -324,6 +324,18 @@ TEST(DeltaReport, DifferenceInElementZeroWritesTheNewFirstLine) {
     dated_files f;
     ASSERT_EQ(delta(1, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
     EXPECT_EQ(read_file(f.report), f.title_block() + new_first);
+}
+
+TEST(DeltaReport, DifferingValueIsWrittenAsAChangedLine) {
+    // The station count of element 77: station 5 is excluded by table 132 on the old side only.
+    const char *stations = "device 5 1\nrec 156 5 0 w 1\n";
+    image old_img(std::string(stations) + "rec 132 0 - w 5\n");
+    image new_img(stations);
+    std::string old_77 = rendered_line(old_img, 0, 77, 0), new_77 = rendered_line(new_img, 0, 77, 0);
+    ASSERT_EQ(new_77.substr(new_77.size() - 3), "1\r\n");
+    dated_files f;
+    ASSERT_EQ(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    EXPECT_EQ(read_file(f.report), f.title_block() + changed_line(old_77, new_77));
 }
 
 TEST(DeltaReport, HeadingsComeOnceBeforeTheFirstDifferenceOfTheirGroup) {
