@@ -14,7 +14,9 @@
 // A text runs from after the single space that follows the key to the end of the line;
 // written in double quotes it may hold leading or trailing spaces and the escapes
 // \" \\ \n \r \t and \xHH.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>

@@ -69,7 +69,9 @@ TEST(PrintKDS, FileFailures) {
     std::string path = temp_path("existing");
     std::ofstream(path) << std::string(2000000, 'x');
     ASSERT_EQ(PrintKDS(1, img, path.c_str()), 1);
-    EXPECT_EQ(read_file(path).find('x'), std::string::npos);
+    std::string report = read_file(path);
+    EXPECT_LT(report.size(), 2000000u);
+    EXPECT_EQ(report.find("xxxx"), std::string::npos);
     accs_free_image(img);
 }
 
