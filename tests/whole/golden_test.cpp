@@ -85,7 +85,7 @@ TEST_F(Golden, DeltaOfEveryImageAgainstItselfAndAnEmptyImage) {
         accs_image *img = load(name);
         ASSERT_EQ(PrintDeltaKDS(0, img, img, name, name, out("self").c_str()), 1) << name;
         std::string self = read_file(out("self"));
-        EXPECT_EQ(without_title(self), "\r\n<title>\r\n\r\n\r\n") << name;
+        EXPECT_EQ(without_title(self), "\r\n<title>\r\n\r\n") << name;
         EXPECT_EQ(PrintDeltaKDS(0, empty, img, "samples/empty.kds", name, out("grown").c_str()), 1) << name;
         EXPECT_EQ(PrintDeltaKDS(1, img, empty, name, "samples/empty.kds", out("shrunk").c_str()), 1) << name;
         accs_free_image(img);
