@@ -89,8 +89,12 @@ std::string parse_text(const std::string &raw, const std::string &where) {
 
 unsigned parse_number(const std::string &s, unsigned limit, const std::string &where) {
     if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) fail(where, "expected a number: " + s);
-    unsigned long v = std::stoul(s);
-    if (v >= limit) fail(where, "number out of range: " + s);
+    // Digit by digit, so that a number of any length is reported, not overflowed.
+    unsigned long v = 0;
+    for (char c : s) {
+        v = v * 10 + static_cast<unsigned>(c - '0');
+        if (v >= limit) fail(where, "number out of range: " + s);
+    }
     return static_cast<unsigned>(v);
 }
 

@@ -86,9 +86,15 @@ TEST(PlanWalk, RepeatCountsAndStarts) {
 }
 
 TEST(PlanWalk, FeaturePortsRepeatTwentyTimesWhenRecordThreeIsSet) {
-    {
-        image img("rec 577 3 - w 0\n");
-        EXPECT_EQ(repeats_of(walk(0), 121).size(), 1u);
+    // A record of one byte: the high byte of its first word reads as 0.
+    for (const char *clear : {"rec 577 3 - w 0\n", "rec 577 3 - b 0\n"}) {
+        image img(clear);
+        kds::run_state rs = prepared_run(0);
+        kds_test::place_cursor(rs, 120, 0);
+        kds_test::dirty_stack(0xFF);
+        ASSERT_TRUE(kds::advance_cursor(rs));
+        EXPECT_EQ(rs.cursor.repeat_count, 1u) << clear;
+        EXPECT_EQ(repeats_of(walk(0), 121).size(), 1u) << clear;
     }
     image img("rec 577 3 - w 7\n");
     auto w = walk(0);

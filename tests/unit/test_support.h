@@ -63,6 +63,13 @@ inline void place_cursor(kds::run_state &rs, uint16_t element, uint16_t repeat, 
     ADD_FAILURE() << "element " << element << " is not in the plan";
 }
 
+// Fill the stack below the caller with `value`, so that a record buffer the next call
+// leaves unwritten holds that value instead of zeros by chance.
+[[gnu::noinline]] inline void dirty_stack(uint8_t value) {
+    volatile uint8_t junk[16384];
+    for (volatile uint8_t &b : junk) b = value;
+}
+
 // The composed bytes of the line buffer.
 inline std::string line(const kds::run_state &rs) {
     return std::string(reinterpret_cast<const char *>(rs.line_buf), rs.line_len);

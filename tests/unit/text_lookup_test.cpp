@@ -21,10 +21,12 @@ TEST(TextLookup, LanguageComesFromRecordZeroOfTable10) {
         {"rec 10 0 - w 0x0100\n", "T501"},// byte 0 of the record, not the word
         {"rec 10 0 - w 27\n", "T501"},    // beyond the 27 languages: language 0
         {"rec 10 0 - w 255\n", "T501"},
+        {"rec 10 0 - count 1\n", "T501"},  // a record without bytes: byte 0 reads as 0
     };
     for (const language_case &c : cases) {
         image img(c.image);
         kds::run_state rs = prepared_run();
+        kds_test::dirty_stack(1);
         kds::put_text(rs, 501);
         EXPECT_EQ(line(rs), c.text_501) << c.image;
     }

@@ -1,0 +1,55 @@
+// The catalogue compiler on catalogues it must reject: it names the file and line and
+// exits with status 1, whatever the fault.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct compile_result {
+    int status;
+    std::string messages;
+};
+
+// Compile a directory holding the base catalogue usa.txt with the given text.
+compile_result compile(const std::string &catalogue) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "bad_catalogue";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "usa.txt", std::ios::binary) << catalogue;
+    const std::string command = std::string(KDS_CATALOGUE_COMPILER) + " " + dir.string() + " usa empty " +
+                                (dir / "texts.cpp").string() + " 2>&1";
+    std::FILE *p = popen(command.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(CatalogueCompiler, RejectsFaultsWithFileAndLine) {
+    struct fault_case {
+        std::string catalogue;
+        std::string says;
+    };
+    const fault_case cases[] = {
+        {"501 Date\n2048 Beyond\n", "usa.txt:2: number out of range: 2048"},
+        {"99999999999999999999999 Huge\n", "usa.txt:1: number out of range: 99999999999999999999999"},
+        {"@day 99999999999999999999 Huge\n", "usa.txt:1: number out of range"},
+        {"501 Date\n501 Again\n", "usa.txt:2: text 501 given twice"},
+        {"501 \"Date\n", "usa.txt:1: unterminated quoted text"},
+        {"@frob x\n", "usa.txt:1: unknown family @frob"},
+    };
+    for (const fault_case &c : cases) {
+        compile_result r = compile(c.catalogue);
+        EXPECT_EQ(r.status, 1) << c.catalogue << r.messages;
+        EXPECT_NE(r.messages.find(c.says), std::string::npos) << c.catalogue << r.messages;
+    }
+}
+
+}  // namespace
