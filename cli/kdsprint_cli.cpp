@@ -104,16 +104,17 @@ int main(int argc, char **argv) {
     if (images == 2 && !load(operands[2], second)) return exit_usage;
 
     // Without -o the report is written to a temporary file and copied to standard output.
-    char temp_name[] = "/tmp/kdsprint-XXXXXX";
+    const char *temp_dir = std::getenv("TMPDIR");
+    std::string temp_name = std::string(temp_dir != nullptr && *temp_dir != 0 ? temp_dir : "/tmp") + "/kdsprint-XXXXXX";
     const char *report_name = output;
     if (report_name == nullptr) {
-        int fd = mkstemp(temp_name);
+        int fd = mkstemp(temp_name.data());
         if (fd < 0) {
             std::fprintf(stderr, "kdsprint: cannot create a temporary file: %s\n", std::strerror(errno));
             return exit_failed;
         }
         close(fd);
-        report_name = temp_name;
+        report_name = temp_name.c_str();
     }
     int mode = short_report ? 1 : 0;
     int written = images == 1 ? PrintKDS(mode, first.image, report_name)
@@ -126,6 +127,6 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "kdsprint: writing standard output failed\n");
         status = exit_failed;
     }
-    if (output == nullptr) std::remove(temp_name);
+    if (output == nullptr) std::remove(temp_name.c_str());
     return status;
 }

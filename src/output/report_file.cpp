@@ -10,6 +10,8 @@ bool open_report_file(run_state &rs, const char *name) {
     if (name == nullptr) return false;
     std::FILE *f = std::fopen(name, "wb");
     if (f == nullptr) return false;
+    // out_buf is the file's only buffer: every flush reaches the file as one write.
+    std::setvbuf(f, nullptr, _IONBF, 0);
     auto *buf = static_cast<uint8_t *>(std::malloc(out_buf_size));
     if (buf == nullptr) {
         std::fclose(f);  // created or truncated; it stays empty
