@@ -26,9 +26,10 @@ constexpr scale_row scale_rows[4][2] = {
 };
 
 // Table 750 element 0 gives the stored decimal places; without the record, or with
-// 0xFF in its low byte, amounts are shown as stored, and so for s beyond 3.
+// 0xFF in its low byte, amounts are shown as stored, and so for s beyond 3. A record
+// shorter than its first word leaves the rest of the word at 0.
 uint64_t scaled_amount(uint32_t amount, bool hundredths) {
-    alignas(8) uint8_t record[max_record_bytes];
+    alignas(8) uint8_t record[max_record_bytes] = {};
     if (static_cast<uint16_t>(db_rddtb(750, no_index, no_index, record)) == 0) return amount;
     uint16_t s = record_element(record, 0);
     if ((s & 0xFF) == 0xFF || s >= 4) return amount;

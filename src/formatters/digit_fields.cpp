@@ -62,9 +62,10 @@ void put_two_digits(run_state &rs, unsigned v, uint8_t sep, unsigned keep_zero) 
     if (sep != no_separator) put_char(rs, sep);
 }
 
-// Table 9 says how dates are ordered; a missing record shows them day first.
+// Table 9 says how dates are ordered; a missing record shows them day first. The
+// record buffer is zeroed: a record shorter than its first word leaves the rest at 0.
 void put_date(run_state &rs, const uint8_t d[3]) {
-    alignas(8) uint8_t record[max_record_bytes];
+    alignas(8) uint8_t record[max_record_bytes] = {};
     bool month_first = static_cast<uint16_t>(db_rddtb(9, no_index, no_index, record)) != 0 &&
                        record_element(record, 0) == month_first_order;
     put_two_digits(rs, month_first ? d[1] : d[2], '.', 1);

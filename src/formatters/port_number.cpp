@@ -1,5 +1,6 @@
 // Port numbers: slot and port of a table-425 index as 100 x slot + port + 1.
 #include <cstddef>
+#include <cstring>
 
 #include "contracts/db_access.h"
 #include "formatters/primitives.h"
@@ -27,14 +28,17 @@ constexpr bool in_set(const uint16_t (&set)[N], uint16_t t) {
 
 // Table 425 gives the slot S and the port values P and Q (low bytes of elements 0 to 2);
 // the module type of the slot (table 424) says how they make the port within the slot.
+// The buffer is zeroed before each read, so that what a short record does not hold
+// reads as 0 and never as a byte of the record read before it.
 uint16_t port_number(uint16_t index) {
-    alignas(8) uint8_t record[max_record_bytes];
+    alignas(8) uint8_t record[max_record_bytes] = {};
     if (static_cast<uint16_t>(db_rddtb(425, index, no_index, record)) == 0 || record_element(record, 0) == no_port)
         return no_port;
     uint8_t slot = element_low_byte(record, 0);
     uint8_t p = element_low_byte(record, 1);
     uint8_t q = element_low_byte(record, 2);
 
+    std::memset(record, 0, sizeof record);
     if (static_cast<uint16_t>(db_rddtb(424, slot, no_index, record)) == 0) return no_port;
     uint16_t module_type = record_element(record, 0);
 

@@ -56,11 +56,13 @@ TEST(DateAndTime, DateOrderFollowsTable9) {
         {"rec 9 - - w 41\n", "07.05.98"}, // month first
         {"rec 9 - - w 40\n", "05.07.98"},
         {"rec 9 - - w 0x0129\n", "05.07.98"},  // the whole word must be 41
+        {"rec 9 - - b 41\n", "07.05.98"},      // a record of one byte: the high byte reads as 0
     };
     const uint8_t d[3] = {98, 7, 5};
     for (const row &r : rows) {
         image img(r.body);
         run_state rs = prepared_run();
+        kds_test::dirty_stack(0xFF);
         kds::put_date(rs, d);
         EXPECT_EQ(line(rs), r.expected) << r.body;
     }
@@ -258,6 +260,18 @@ TEST(PackedDigits, RenderCodesAsCharacters) {
     }
 }
 
+// Code 13 takes one character of text 417 through a copy of length 1: an empty text
+// puts its end byte there, and the byte after it is left as it was.
+TEST(PackedDigits, CodeThirteenWithAnEmptyText417) {
+    image img("rec 10 0 - w 1\n");  // language 1: text 417 is empty
+    run_state rs = prepared_run();
+    const uint8_t src[] = {0xD1, 0xFF};
+    uint8_t dst[8];
+    std::memset(dst, 0xEE, sizeof dst);
+    EXPECT_EQ(kds::render_digit_pairs(rs, src, dst, 2), 2);
+    EXPECT_EQ(std::vector<uint8_t>(dst, dst + 4), (std::vector<uint8_t>{0, '1', 0, 0xEE}));
+}
+
 TEST(PackedDigits, AppendStopsAtTheLineEnd) {
     image img("");
     packed p{{0x12, 0x34, 0x56, 0x7F}};
@@ -343,12 +357,15 @@ TEST(Amount, FieldScalingAndBlanking) {
         {"rec 750 - - w 4\n", 12345, 10, 1, "     123,45"},
         {"rec 750 - - w 0xFF\n", 12345, 11, 0, "      12345"},
         {"rec 750 - - w 0x01FF\n", 12345, 11, 0, "      12345"},
+        // a record of one byte: the high byte of element 0 reads as 0
+        {"rec 750 - - b 2\n", 12350, 11, 0, "        124"},
     };
     for (const row &r : rows) {
         image img(r.body);
         run_state rs = prepared_run();
         uint8_t dst[16];
         std::memset(dst, 'x', sizeof dst);
+        kds_test::dirty_stack(0xFF);
         kds::format_amount(rs, dst, r.amount, r.positions, r.decimals);
         EXPECT_EQ(text_of(dst, 11), r.expected) << r.body << r.amount;
         EXPECT_EQ(dst[11], 'x') << "no terminator";
@@ -376,6 +393,9 @@ TEST(PortNumber, SlotAndPortByModuleType) {
         {"rec 425 1 - w 0x0103 0x0504 0x0201\nrec 424 3 - w 1\n", 310},  // low bytes only
         {"rec 425 1 - w 6 31 0\nrec 424 6 - w 0\n", 632},
         {"rec 425 1 - w 255 255 1\nrec 424 255 - w 1\n", 26012},  // 100 x 255 + 511 + 1
+        // short records: what they do not hold reads as 0, also after the longer table-425 record
+        {"rec 425 1 - w 3 4\nrec 424 3 - w 3\n", 301},
+        {"rec 425 1 - w 0x0103 4 1\nrec 424 3 - b 1\n", 310},
         // failures
         {"rec 424 3 - w 1\n", 0xFFFF},
         {"rec 425 1 - w 0xFFFF 4 1\nrec 424 255 - w 1\n", 0xFFFF},
@@ -383,6 +403,7 @@ TEST(PortNumber, SlotAndPortByModuleType) {
     };
     for (const row &r : rows) {
         image img(r.body);
+        kds_test::dirty_stack(0xFF);
         EXPECT_EQ(kds::port_number(1), r.expected) << r.body;
     }
 }
