@@ -114,6 +114,7 @@ TEST(DeltaChangedLine, BlanksUnchangedColumnsAndEndsWithLf) {
          "Caption  2\n"},
         {"only trailing white space differs", "Caption  1  \r\n", "Caption  1\r\n", "Caption   \n"},
         {"caption over two report lines", "Head\r\n  a  b\r\n", "Head\r\n  a  c\r\n", "Head\r\n     c\n"},
+        {"a gap at the line start does not end the first column", "  a  b\r\n", "  a  c\r\n", "  a  c\n"},
     };
     for (const changed_case &c : cases)
         EXPECT_EQ(changed_line(c.old_line, c.new_line), c.expected) << c.what;
@@ -230,7 +231,7 @@ TEST(DeltaContext, BlockInFrontOfALostLineCarriesTheMarker) {
 // ---- Comparison loop ----------------------------------------------------------------
 
 // Run the comparison from the given cursor placements of the two sides, both on `img`
-// with the short plan; `old_count`/`new_count` override the repeat count when >= 0.
+// with the short plan; a count >= 0 overrides the element's repeat count.
 struct placed_run {
     std::string report;
     kds::delta_snapshot old_snap;
@@ -239,15 +240,20 @@ struct placed_run {
     bool more_new;
 };
 
-placed_run compare_from(const image &img, uint16_t element, uint16_t old_repeat, uint16_t new_repeat,
-                        int old_count = -1, int new_count = -1) {
+struct side_start {
+    uint16_t element;
+    uint16_t repeat;
+    int count = -1;
+};
+
+placed_run compare_from(const image &img, side_start old_start, side_start new_start) {
     placed_run r{};
     r.report = report_of([&](kds::run_state &rs) {
         kds::prepare_run(rs, 1);
         img.select();
-        place_cursor(rs, element, old_repeat, old_count);
+        place_cursor(rs, old_start.element, old_start.repeat, old_start.count);
         kds::save_snapshot(rs, r.old_snap);
-        place_cursor(rs, element, new_repeat, new_count);
+        place_cursor(rs, new_start.element, new_start.repeat, new_start.count);
         kds::save_snapshot(rs, r.new_snap);
         kds::delta_side old_side{&r.old_snap, img.handle(), true};
         kds::delta_side new_side{&r.new_snap, img.handle(), true};
@@ -256,6 +262,11 @@ placed_run compare_from(const image &img, uint16_t element, uint16_t old_repeat,
         r.more_new = new_side.more;
     });
     return r;
+}
+
+placed_run compare_from(const image &img, uint16_t element, uint16_t old_repeat, uint16_t new_repeat,
+                        int old_count = -1, int new_count = -1) {
+    return compare_from(img, {element, old_repeat, old_count}, {element, new_repeat, new_count});
 }
 
 TEST(DeltaAlignment, OldRepeatThatTheNewSideSkipsIsALostLine) {
@@ -281,6 +292,51 @@ TEST(DeltaAlignment, SideThatFinishesFirstKeepsItsLastLine) {
     EXPECT_EQ(*r.old_snap.cursor.position, 374);
     EXPECT_EQ(r.old_snap.cursor.repeat_index, 0);
     EXPECT_EQ(r.new_snap.cursor.repeat_index, 2);
+}
+
+// What the comparison writes for a pair of lines after alignment: nothing when they
+// are equal, otherwise the changed line.
+std::string compared(const std::string &old_line, const std::string &new_line) {
+    return old_line == new_line ? std::string() : changed_line(old_line, new_line);
+}
+
+// The headings kept before an alignment are written in front of the first lost or new
+// line of the element after them; in front of a lost line the block carries the marker.
+// Short plan: 370 and 371 are headings, 372 has 64 repeats, 374 ends the plan.
+TEST(DeltaAlignment, HeadingsBeforeLostAndNewLines) {
+    image img("");
+    auto at = [&](uint16_t element, uint16_t repeat) { return rendered_line(img, 1, element, repeat); };
+    placed_run r = compare_from(img, {371, 0}, {370, 1, 2});
+    EXPECT_EQ(r.report,
+              // Pass 1: the new side's heading 370 anchors 371, where the old side stands.
+              "\r\n" "\r\n-- " + at(370, 1) + "-- " + at(371, 0) + "-- " + at(372, 0) +
+                  compared(at(372, 1), at(370, 1)) +
+                  // Pass 2: heading 371 anchors 372; the new side catches up with new lines.
+                  "\r\n" + at(371, 0) + "\r\n" + at(371, 0) + at(372, 0) + at(372, 1));
+    EXPECT_FALSE(r.more_old);
+    EXPECT_FALSE(r.more_new);
+}
+
+// A side that has run out is not aligned: the other side's lines are compared with its
+// last line, whatever their repeat indexes, and a side that runs out while it is being
+// stepped stops the alignment.
+TEST(DeltaAlignment, SideThatRunsOutIsNotAligned) {
+    image img("");
+    auto at = [&](uint16_t element, uint16_t repeat) { return rendered_line(img, 1, element, repeat); };
+    {
+        SCOPED_TRACE("new side runs out while it catches up");
+        placed_run r = compare_from(img, {372, 62}, {374, 0});
+        EXPECT_EQ(r.report, "\r\n" + at(374, 0) + compared(at(372, 62), at(374, 0)) +
+                                compared(at(372, 63), at(374, 0)));
+    }
+    {
+        SCOPED_TRACE("old side runs out while its lines are lost");
+        placed_run r = compare_from(img, {374, 0}, {372, 61});
+        EXPECT_EQ(r.report, "\r\n-- " + at(374, 0) + compared(at(374, 0), at(372, 61)) +
+                                compared(at(374, 0), at(372, 62)) + compared(at(374, 0), at(372, 63)));
+        EXPECT_FALSE(r.more_old);
+        EXPECT_FALSE(r.more_new);
+    }
 }
 
 // ---- Whole delta reports ------------------------------------------------------------
