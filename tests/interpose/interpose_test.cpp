@@ -8,18 +8,15 @@
 #include <sstream>
 #include <string>
 
+#include "file_text.h"
+
 namespace {
 
 using print_kds = int (*)(int, void *, const char *);
 using print_delta_kds = int (*)(int, void *, void *, const char *, const char *, const char *);
 using read_counter = int (*)();
 
-std::string read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kds_test::read_file;
 
 TEST(Interposition, AnotherProviderLoadedFirstServesThePrintLibrary) {
     void *provider = dlopen(KDS_FAKE_ACCS, RTLD_NOW | RTLD_GLOBAL);

@@ -13,6 +13,7 @@
 #include "elements/elements.h"
 #include "output/report_file.h"
 #include "test_support.h"
+#include "file_text.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ std::string temp_path(const std::string &tag) {
            testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
-std::string read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kds_test::read_file;
 
 void write_file(const std::string &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;

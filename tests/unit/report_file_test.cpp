@@ -8,6 +8,7 @@
 #include "output/line_buffer.h"
 #include "output/report_file.h"
 #include "test_support.h"
+#include "file_text.h"
 
 namespace {
 
@@ -15,12 +16,7 @@ std::string temp_path(const char *tag) {
     return testing::TempDir() + "kds_" + tag + "_" + testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
-std::string read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kds_test::read_file;
 
 // Compose a line of n bytes: n - 2 letters and CR LF.
 void compose(kds::run_state &rs, unsigned n, char letter) {

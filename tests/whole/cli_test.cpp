@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "file_text.h"
+
 namespace {
 
 struct run_result {
@@ -27,12 +29,7 @@ run_result run(const std::string &args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-std::string read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kds_test::read_file;
 
 const std::string sample = KDS_SOURCE_DIR "/samples/office.kds";
 

@@ -10,17 +10,13 @@
 
 #include "accs_image.h"
 #include "kdsprint.h"
+#include "file_text.h"
 
 namespace {
 
 std::string temp_path(const char *tag) { return testing::TempDir() + "kds_exports_" + tag; }
 
-std::string read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kds_test::read_file;
 
 bool exists(const std::string &path) {
     struct stat st;

@@ -10,15 +10,11 @@
 
 #include "accs_image.h"
 #include "kdsprint.h"
+#include "file_text.h"
 
 namespace {
 
-std::string read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kds_test::read_file;
 
 // The title line of a delta report names the dates of the image files, which belong to
 // the checkout, not to the report: it is left out of the comparison.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "file_text.h"
+
 namespace {
 
 const char *const languages[] = {"brd", "usa", "fra", "gbr", "spa", "itl", "ndl", "por", "fin",
@@ -43,12 +45,7 @@ std::size_t report_length(const char *text) {
     return n;
 }
 
-std::string read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kds_test::read_file;
 
 // The text numbers of the base catalogue, in file order.
 std::vector<unsigned> base_text_numbers() {
