@@ -9,27 +9,18 @@
 #include <fstream>
 #include <string>
 
+#include "command_run.h"
+
 namespace {
 
-struct compile_result {
-    int status;
-    std::string messages;
-};
-
 // Compile a directory holding the base catalogue usa.txt with the given text.
-compile_result compile(const std::string &catalogue) {
+kds_test::command_result compile(const std::string &catalogue) {
     const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "bad_catalogue";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "usa.txt", std::ios::binary) << catalogue;
     const std::string command = std::string(KDS_CATALOGUE_COMPILER) + " " + dir.string() + " usa empty " +
-                                (dir / "texts.cpp").string() + " 2>&1";
-    std::FILE *p = popen(command.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+                                (dir / "texts.cpp").string();
+    return kds_test::run_command(command);
 }
 
 TEST(CatalogueCompiler, RejectsFaultsWithFileAndLine) {
@@ -47,8 +38,8 @@ TEST(CatalogueCompiler, RejectsFaultsWithFileAndLine) {
     };
     for (const fault_case &c : cases) {
         compile_result r = compile(c.catalogue);
-        EXPECT_EQ(r.status, 1) << c.catalogue << r.messages;
-        EXPECT_NE(r.messages.find(c.says), std::string::npos) << c.catalogue << r.messages;
+        EXPECT_EQ(r.status, 1) << c.catalogue << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.catalogue << r.output;
     }
 }
 

@@ -9,25 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "command_run.h"
 #include "file_text.h"
 
 namespace {
 
-struct run_result {
-    int status;
-    std::string out;  // standard output and standard error together
-};
+using run_result = kds_test::command_result;
 
-run_result run(const std::string &args) {
-    std::string command = std::string(KDS_CLI) + " " + args + " 2>&1";
-    std::FILE *p = popen(command.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+run_result run(const std::string &args) { return kds_test::run_command(std::string(KDS_CLI) + " " + args); }
 
 using kds_test::read_file;
 
@@ -54,7 +43,7 @@ TEST(Cli, HelpVersionAndUsageErrors) {
     for (const usage_case &c : cases) {
         run_result r = run(c.args);
         EXPECT_EQ(r.status, c.status) << c.args;
-        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
 }
 
@@ -63,7 +52,7 @@ TEST(Cli, BadImageNamesFileAndLine) {
     std::ofstream(bad) << "kds-image 1\nrec 56 5 -\nfrobnicate 3\n";
     run_result r = run("report " + bad);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find(bad + ":"), std::string::npos) << r.out;
+    EXPECT_NE(r.output.find(bad + ":"), std::string::npos) << r.output;
 }
 
 TEST(Cli, ReportToStandardOutputEqualsReportToFile) {
@@ -71,10 +60,10 @@ TEST(Cli, ReportToStandardOutputEqualsReportToFile) {
     ASSERT_EQ(run("report " + sample + " -o " + file).status, 0);
     run_result to_stdout = run("report " + sample);
     EXPECT_EQ(to_stdout.status, 0);
-    EXPECT_EQ(to_stdout.out, read_file(file));
+    EXPECT_EQ(to_stdout.output, read_file(file));
     run_result short_report = run("report --short " + sample);
     EXPECT_EQ(short_report.status, 0);
-    EXPECT_LT(short_report.out.size(), to_stdout.out.size());
+    EXPECT_LT(short_report.output.size(), to_stdout.output.size());
 }
 
 TEST(Cli, DeltaOfAnImageWithItselfIsTheTitleBlock) {
