@@ -37,7 +37,7 @@ TEST(CatalogueCompiler, RejectsFaultsWithFileAndLine) {
         {"@frob x\n", "usa.txt:1: unknown family @frob"},
     };
     for (const fault_case &c : cases) {
-        compile_result r = compile(c.catalogue);
+        kds_test::command_result r = compile(c.catalogue);
         EXPECT_EQ(r.status, 1) << c.catalogue << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.catalogue << r.output;
     }
