@@ -1,7 +1,5 @@
 #include "elements/layout_steps.h"
 
-#include <span>
-
 #include "captions/captions.h"
 #include "formatters/primitives.h"
 #include "formatters/table_value.h"
@@ -12,17 +10,40 @@ namespace kds {
 
 namespace {
 
-uint16_t resolve_index(const run_state &rs, uint16_t idx) {
-    return idx == idx_repeat ? rs.cursor.repeat_index : idx;
+// What the steps of one row see: the row index, the loop index and the column count n.
+struct step_context {
+    uint16_t row_index;
+    uint16_t loop_index;
+    uint8_t n;
+};
+
+uint16_t resolve_index(const run_state &rs, const step_context &ctx, uint16_t idx) {
+    switch (idx) {
+    case idx_repeat: return rs.cursor.repeat_index;
+    case idx_loop: return ctx.loop_index;
+    case idx_row: return ctx.row_index;
+    case idx_repeat_trunk: return static_cast<uint16_t>(rs.cursor.repeat_index + first_trunk_port);
+    case idx_row_trunk: return static_cast<uint16_t>(ctx.row_index + first_trunk_port);
+    default: return idx;
+    }
 }
 
-}  // namespace
+// Entry number of the row: the repeat index plus 1.
+unsigned entry_number(const run_state &rs) { return rs.cursor.repeat_index + 1u; }
 
-uint8_t run_steps(run_state &rs, steps s) { return run_steps(rs, s.begin(), s.size()); }
+void run_one(run_state &rs, step_context &ctx, const step *first, std::size_t count);
 
-uint8_t run_steps(run_state &rs, const step *first, std::size_t count) {
-    uint8_t result = 0;
-    for (const step &st : std::span(first, count)) {
+// Append '-' until the column count reaches w.
+void fill_hyphens(run_state &rs, step_context &ctx, unsigned w) {
+    while (ctx.n < w) {
+        put_char(rs, '-');
+        ++ctx.n;
+    }
+}
+
+void run_one(run_state &rs, step_context &ctx, const step *first, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const step &st = first[i];
         switch (st.kind) {
         case step_kind::text: put_text(rs, st.a); break;
         case step_kind::text_padded: put_text_padded(rs, st.a, static_cast<uint8_t>(st.b)); break;
@@ -42,11 +63,48 @@ uint8_t run_steps(run_state &rs, const step *first, std::size_t count) {
             }
             break;
         case step_kind::value:
-            result = format_table_value(rs, st.a, resolve_index(rs, st.b), resolve_index(rs, st.c));
+            ctx.n = format_table_value(rs, st.a, resolve_index(rs, ctx, st.b), resolve_index(rs, ctx, st.c));
+            break;
+        case step_kind::pad: put_spaces(rs, pad_count(st.a, ctx.n)); break;
+        case step_kind::hyphens_to: fill_hyphens(rs, ctx, st.a); break;
+        case step_kind::hyphens_if_empty:
+            if (ctx.n == 0) fill_hyphens(rs, ctx, st.a);
+            break;
+        case step_kind::entry2: put_two_digits(rs, entry_number(rs), 0xFF, 1); break;
+        case step_kind::entry2s: put_two_digits(rs, entry_number(rs), 0xFF, 0); break;
+        case step_kind::entry1: put_char(rs, units_char(entry_number(rs))); break;
+        case step_kind::entry_left: {
+            uint8_t digits[11];
+            to_decimal_digits(entry_number(rs), digits, 0xFF);
+            uint8_t k = find_byte(digits, 0xFF);
+            put_bytes(rs, digits, k);
+            put_spaces(rs, pad_count(st.a, k));
             break;
         }
+        case step_kind::entry_byte: put_byte_number(rs, entry_number(rs), static_cast<uint8_t>(st.a), align_left); break;
+        case step_kind::loop: {
+            std::size_t body = st.c < count - i - 1 ? st.c : count - i - 1;
+            for (unsigned j = st.a; j <= st.b; ++j) {
+                ctx.loop_index = static_cast<uint16_t>(j);
+                run_one(rs, ctx, first + i + 1, body);
+            }
+            i += body;
+            break;
+        }
+        }
     }
-    return result;
+}
+
+}  // namespace
+
+uint8_t run_steps(run_state &rs, steps s, uint16_t row_index) {
+    return run_steps(rs, s.begin(), s.size(), row_index);
+}
+
+uint8_t run_steps(run_state &rs, const step *first, std::size_t count, uint16_t row_index) {
+    step_context ctx{row_index, 0, 0};
+    run_one(rs, ctx, first, count);
+    return ctx.n;
 }
 
 }  // namespace kds

@@ -1,6 +1,7 @@
 // One vocabulary for the layout of report lines: captions and value rows are constant
 // sequences of small steps (write a text, a padded text, a menu-path reference, spaces,
-// column numbers, a table value), interpreted in one place by run_steps.
+// column numbers, a table value, pad or fill its column, the entry number of a row),
+// interpreted in one place by run_steps.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,16 @@ enum class step_kind : uint8_t {
     digits2,      // D2 a..b +k    put_two_digits(i, 0xFF, 1) and k spaces for i = a..b
     digits2s,     // D2s a..b +k   put_two_digits(i, 0xFF, 0) and k spaces
     digits1,      // D1 a..b +k    units_char(i) and k spaces
-    value,        // V t [i, j]    format_table_value(a, index b, index c)
+    value,        // V t [i, j]    format_table_value(a, index b, index c); n := its result
+    pad,          // pad w         put_spaces(w - n)
+    hyphens_to,   // hyphens to w  '-' until n reaches w; n counts them
+    hyphens_if_empty,  // w hyphens if empty: when n is 0, w hyphens and n := w
+    entry2,       // No2           put_two_digits(r + 1, 0xFF, 1)
+    entry2s,      // No2s          put_two_digits(r + 1, 0xFF, 0)
+    entry1,       // No1           units_char(r + 1)
+    entry_left,   // NoL w         decimal digits of r + 1, left-aligned in w
+    entry_byte,   // NoB w         put_byte_number(r + 1, w, 1)
+    loop,         // for j = a to b: the next c steps
 };
 
 struct step {
@@ -35,9 +45,17 @@ struct step {
 
 using steps = std::initializer_list<step>;
 
-// Index arguments of a value step: a constant, no index, or the cursor's repeat index.
+// Index arguments of a value step: a constant, no index, the cursor's repeat index r,
+// the loop index j, or the row index that a row handler passes (the station index k
+// of a station row, the trunk index t of a trunk row), each also plus 124 (the first
+// logical trunk port).
 inline constexpr uint16_t idx_none = 0xFFFF;
 inline constexpr uint16_t idx_repeat = 0xFFFE;
+inline constexpr uint16_t idx_loop = 0xFFFD;
+inline constexpr uint16_t idx_row = 0xFFFC;
+inline constexpr uint16_t idx_repeat_trunk = 0xFFFB;  // r + 124
+inline constexpr uint16_t idx_row_trunk = 0xFFFA;     // row index + 124
+inline constexpr uint16_t first_trunk_port = 124;
 
 // Width of the setting field of a TR step.
 inline constexpr uint8_t setting_width = 40;
@@ -56,13 +74,30 @@ constexpr step D2(uint16_t first, uint16_t last, uint16_t k) { return {step_kind
 constexpr step D2s(uint16_t first, uint16_t last, uint16_t k) { return {step_kind::digits2s, first, last, k}; }
 constexpr step D1(uint16_t first, uint16_t last, uint16_t k) { return {step_kind::digits1, first, last, k}; }
 constexpr step V(uint16_t table, uint16_t i = idx_none, uint16_t j = idx_none) { return {step_kind::value, table, i, j}; }
+constexpr step pad(uint16_t w) { return {step_kind::pad, w, 0, 0}; }
+constexpr step hyphens_to(uint16_t w) { return {step_kind::hyphens_to, w, 0, 0}; }
+constexpr step hyphens_if_empty(uint16_t w) { return {step_kind::hyphens_if_empty, w, 0, 0}; }
+inline constexpr step No2 = {step_kind::entry2, 0, 0, 0};
+inline constexpr step No2s = {step_kind::entry2s, 0, 0, 0};
+inline constexpr step No1 = {step_kind::entry1, 0, 0, 0};
+constexpr step NoL(uint16_t w) { return {step_kind::entry_left, w, 0, 0}; }
+constexpr step NoB(uint16_t w) { return {step_kind::entry_byte, w, 0, 0}; }
+// for j = first to last, the next `count` steps
+constexpr step FOR(uint16_t first, uint16_t last, uint16_t count) { return {step_kind::loop, first, last, count}; }
+// Index names of value steps: V(t, r), V(t, r, j), V(t, k), V(t, r + 124) ...
+inline constexpr uint16_t r = idx_repeat;
+inline constexpr uint16_t j = idx_loop;
+inline constexpr uint16_t row = idx_row;
+inline constexpr uint16_t r_trunk = idx_repeat_trunk;
+inline constexpr uint16_t row_trunk = idx_row_trunk;
 }  // namespace notation
 
-// Run a sequence of steps on the line. Returns the result of the last value step (0
-// when there is none).
-uint8_t run_steps(run_state &rs, steps s);
+// Run a sequence of steps on the line; `row_index` is what idx_row stands for. Returns
+// the column count n after the last step (the result of the last value step, with the
+// hyphens that filled its column), 0 when there is no value step.
+uint8_t run_steps(run_state &rs, steps s, uint16_t row_index = 0);
 
 // The same for `count` steps held in a table, from `first` on.
-uint8_t run_steps(run_state &rs, const step *first, std::size_t count);
+uint8_t run_steps(run_state &rs, const step *first, std::size_t count, uint16_t row_index = 0);
 
 }  // namespace kds
