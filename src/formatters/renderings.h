@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "run/run_state.h"
 
@@ -22,6 +23,14 @@ struct table_read {
 // A rendering appends the value of the record to the line and returns the formatter's
 // result: the characters appended, a fixed width, or the read count.
 using rendering = uint8_t (*)(run_state &rs, const table_read &read);
+
+// One rendering and the table numbers it serves; null while the catalogue has not
+// supplied it, which leaves those tables without a rendering. A rendering that serves
+// several tables tells them apart by read.table.
+struct rendering_group {
+    rendering render;
+    std::initializer_list<uint16_t> tables;
+};
 
 // Table numbers that can have a rendering.
 inline constexpr unsigned first_rendered_table = 4;
