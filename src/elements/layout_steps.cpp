@@ -66,6 +66,9 @@ void run_one(run_state &rs, step_context &ctx, const step *first, std::size_t co
             ctx.n = format_table_value(rs, st.a, resolve_index(rs, ctx, st.b), resolve_index(rs, ctx, st.c));
             break;
         case step_kind::pad: put_spaces(rs, pad_count(st.a, ctx.n)); break;
+        case step_kind::pad_if_value:
+            if (ctx.n != 0) put_spaces(rs, pad_count(st.a, ctx.n));
+            break;
         case step_kind::hyphens_to: fill_hyphens(rs, ctx, st.a); break;
         case step_kind::hyphens_if_empty:
             if (ctx.n == 0) fill_hyphens(rs, ctx, st.a);
@@ -73,12 +76,14 @@ void run_one(run_state &rs, step_context &ctx, const step *first, std::size_t co
         case step_kind::entry2: put_two_digits(rs, entry_number(rs), 0xFF, 1); break;
         case step_kind::entry2s: put_two_digits(rs, entry_number(rs), 0xFF, 0); break;
         case step_kind::entry1: put_char(rs, units_char(entry_number(rs))); break;
-        case step_kind::entry_left: {
+        case step_kind::entry_left:
+        case step_kind::entry_right: {
             uint8_t digits[11];
             to_decimal_digits(entry_number(rs), digits, 0xFF);
             uint8_t k = find_byte(digits, 0xFF);
+            if (st.kind == step_kind::entry_right) put_spaces(rs, pad_count(st.a, k));
             put_bytes(rs, digits, k);
-            put_spaces(rs, pad_count(st.a, k));
+            if (st.kind == step_kind::entry_left) put_spaces(rs, pad_count(st.a, k));
             break;
         }
         case step_kind::entry_byte: put_byte_number(rs, entry_number(rs), static_cast<uint8_t>(st.a), align_left); break;

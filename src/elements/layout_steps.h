@@ -34,6 +34,9 @@ enum class step_kind : uint8_t {
     entry_left,   // NoL w         decimal digits of r + 1, left-aligned in w
     entry_byte,   // NoB w         put_byte_number(r + 1, w, 1)
     loop,         // for j = a to b: the next c steps
+    // Further row steps of the numbered lists:
+    pad_if_value,  // pad w if value  put_spaces(w - n) only when n > 0 (element 158)
+    entry_right,   // NoR w           decimal digits of r + 1, right-aligned in w (element 336)
 };
 
 struct step {
@@ -82,6 +85,8 @@ inline constexpr step No2s = {step_kind::entry2s, 0, 0, 0};
 inline constexpr step No1 = {step_kind::entry1, 0, 0, 0};
 constexpr step NoL(uint16_t w) { return {step_kind::entry_left, w, 0, 0}; }
 constexpr step NoB(uint16_t w) { return {step_kind::entry_byte, w, 0, 0}; }
+constexpr step pad_if_value(uint16_t w) { return {step_kind::pad_if_value, w, 0, 0}; }
+constexpr step NoR(uint16_t w) { return {step_kind::entry_right, w, 0, 0}; }
 // for j = first to last, the next `count` steps
 constexpr step FOR(uint16_t first, uint16_t last, uint16_t count) { return {step_kind::loop, first, last, count}; }
 // Index names of value steps: V(t, r), V(t, r, j), V(t, k), V(t, r + 124) ...

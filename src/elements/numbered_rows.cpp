@@ -1,8 +1,60 @@
 // Numbered list rows: the entry number followed by the entry's values in fixed columns.
+#include "elements/element_tables.h"
+#include "elements/layout_steps.h"
+#include "elements/numbered_row_table.h"
 #include "elements/row_handlers.h"
+#include "formatters/primitives.h"
+#include "output/line_buffer.h"
 
 namespace kds {
 
-void print_numbered_row(run_state &) {}
+namespace {
+
+using namespace numbered_row_table;
+
+// The elements whose value is a numbered row are exactly the elements with a layout.
+constexpr bool every_numbered_element_has_a_layout() {
+    for (unsigned e = 0; e < element_limit; ++e) {
+        const element_tables::value_action &a = element_tables::value_table[e];
+        const bool numbered = a.source == element_tables::value_source::handler && a.handler == &print_numbered_row;
+        if (numbered != (layout_lookup[e].kind != layout_kind::none)) return false;
+    }
+    return true;
+}
+static_assert(every_numbered_element_has_a_layout());
+
+// The index of a paired-list value: the element's place in its group for list_position,
+// the others as the steps resolve them (`row` is the entry).
+constexpr uint16_t paired_index(uint16_t idx, uint8_t position) { return idx == list_position ? position : idx; }
+
+// One line of a paired list: the entries 2r and 2r + 1, up to the list's entry count.
+void print_paired_row(run_state &rs, const paired_list &p, uint8_t position) {
+    const step value = V(p.table, paired_index(p.i, position), paired_index(p.j, position));
+    const unsigned first = 2u * rs.cursor.repeat_index;
+    for (unsigned e = first; e < first + 2; ++e) {
+        if (e == p.entries) return;
+        put_byte_number(rs, e + 1, paired_number_width, align_left);
+        run_steps(rs, {S(paired_gap), value, hyphens_to(paired_value_width), S(paired_trailing)},
+                  static_cast<uint16_t>(e));
+    }
+}
+
+}  // namespace
+
+void print_numbered_row(run_state &rs) {
+    const uint16_t e = current_element(rs);
+    if (e >= element_limit) return;
+    const layout_entry &at = layout_lookup[e];
+    switch (at.kind) {
+    case layout_kind::row: {
+        const numbered_row &n = numbered_rows[at.index];
+        if (n.by_repeat.empty()) run_steps(rs, n.cells);
+        else if (rs.cursor.repeat_index < n.by_repeat.size()) run_steps(rs, n.by_repeat[rs.cursor.repeat_index]);
+        break;
+    }
+    case layout_kind::paired: print_paired_row(rs, paired_lists[at.index], at.position); break;
+    case layout_kind::none: break;
+    }
+}
 
 }  // namespace kds

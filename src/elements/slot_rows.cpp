@@ -1,11 +1,187 @@
-// Slot rows: the ports of a slot with their physical port number, and the modules of
-// the slots.
+// Slot rows: the ports of the slots that have a physical port number, each with a value
+// or the call number of its logical port (elements 178, 180, 182), and the modules of
+// the slots by the name of their type (element 292).
+#include <initializer_list>
+#include <iterator>
+
+#include "elements/port_scans.h"
 #include "elements/row_handlers.h"
+#include "formatters/primitives.h"
+#include "formatters/record_element.h"
+#include "formatters/table_value.h"
+#include "output/line_buffer.h"
+#include "texts/texts.h"
 
 namespace kds {
 
-void print_slot_port_row(run_state &) {}
+namespace {
 
-void print_module_row(run_state &) {}
+constexpr uint16_t last_slot = 6;
+constexpr uint16_t last_station_port = 123;  // logical ports 0 to 123 are stations
+
+// ---------------------------------------------------------------------------------------
+// Ports of a slot, by element
+// ---------------------------------------------------------------------------------------
+
+struct port_count_row {
+    std::initializer_list<uint16_t> elements;
+    std::initializer_list<uint16_t> types;
+    uint8_t ports;
+};
+
+// Port count of a slot for the slot port rows, by element and module type; every other
+// combination has no ports.
+constexpr port_count_row port_counts[] = {
+    // elements   module types  ports
+    {{178, 182},  {1},          4},
+    {{178, 182},  {2},          2},
+    {{178, 182},  {142, 144},   8},
+    {{180},       {3, 146},     1},
+};
+
+constexpr bool listed(std::initializer_list<uint16_t> list, uint16_t v) {
+    for (uint16_t x : list)
+        if (x == v) return true;
+    return false;
+}
+
+uint8_t port_count(uint16_t element, uint16_t module_type) {
+    for (const port_count_row &p : port_counts)
+        if (listed(p.elements, element) && listed(p.types, module_type)) return p.ports;
+    return 0;
+}
+
+struct element_table {
+    uint16_t element;
+    uint16_t table;
+};
+
+// Table of the value of a slot port row, read at (slot, port) after 7 spaces and padded
+// to 19 columns. Element 182 shows the call number of the logical port instead.
+constexpr element_table slot_port_values[] = {
+    {178, 476},
+    {180, 477},
+};
+
+// ---------------------------------------------------------------------------------------
+// Names of the module types
+// ---------------------------------------------------------------------------------------
+
+struct module_name {
+    uint16_t type;
+    uint16_t text;
+};
+
+// Text number of the name of each module type, three columns of type and text as the
+// catalogue of module types lists them; every other type has no name.
+constexpr module_name module_names[] = {
+    // type text      type text      type text
+    {1, 1286},     {13, 1292},    {140, 1510},
+    {2, 1285},     {14, 1275},    {142, 1284},
+    {3, 1278},     {15, 1276},    {144, 1284},
+    {4, 1283},     {16, 1294},    {146, 1268},
+    {5, 1282},     {23, 1280},    {152, 1269},
+    {6, 1281},     {24, 1279},    {161, 1270},
+    {7, 1780},     {67, 1751},    {162, 1589},
+    {8, 1293},     {127, 1295},   {169, 1272},
+    {9, 1277},     {134, 1289},   {173, 1287},
+    {10, 1822},    {136, 1288},   {177, 1271},
+    {11, 1823},    {138, 1511},   {187, 1274},
+    {12, 1291},    {210, 1751},   {226, 1290},
+                                  {230, 1304},
+                                  {235, 1273},
+};
+static_assert(std::size(module_names) == 38);
+
+}  // namespace
+
+uint16_t physical_port_of(const run_state &rs, uint16_t slot, uint16_t port) {
+    const uint16_t type = module_type_of(slot);
+    if (type == no_module) return no_physical_port;
+    if (port >= port_count(current_element(rs), type)) return no_physical_port;
+    // The conversion's result is not consulted: the port exists by its module. A library
+    // that leaves the buffer alone gives physical port 0.
+    alignas(8) uint8_t out[8] = {};
+    db_calc_slot_relport_phyport(static_cast<uint8_t>(slot), static_cast<uint8_t>(port), out);
+    return record_element(out, 0);
+}
+
+// The first port of a slot without a physical port number ends the search in that slot.
+uint16_t scan_slot_ports(run_state &rs) {
+    uint16_t &r = rs.cursor.repeat_index;
+    const uint16_t count = rs.cursor.repeat_count;
+    while (r < count) {
+        const uint16_t slot = r / 100u;
+        const uint16_t p = physical_port_of(rs, slot, r % 100u);
+        if (p != no_physical_port) return p;
+        if (slot >= last_slot) {
+            r = static_cast<uint16_t>(count - 1);
+            return no_physical_port;
+        }
+        r = static_cast<uint16_t>(100u * (slot + 1u));
+    }
+    return no_physical_port;
+}
+
+uint16_t module_type_text(const run_state &rs) {
+    const uint16_t type = module_type_of(rs.cursor.repeat_index);
+    if (type == no_module) return no_module_name;
+    for (const module_name &m : module_names)
+        if (m.type == type) return m.text;
+    return no_module_name;
+}
+
+// The bound is tested before the step, so the last slot looked at is the one equal to the
+// repeat count: for element 292, slot 6.
+uint16_t scan_modules(run_state &rs) {
+    uint16_t &r = rs.cursor.repeat_index;
+    uint16_t result = no_module_name;
+    for (bool first = true;; first = false) {
+        if (r >= rs.cursor.repeat_count) return result;
+        if (!first) ++r;
+        result = module_type_text(rs);
+        if (result != no_module_name) return result;
+        if (r > last_slot) {
+            r = static_cast<uint16_t>(rs.cursor.repeat_count - 1);
+            return no_module_name;
+        }
+    }
+}
+
+void print_slot_port_row(run_state &rs) {
+    if (scan_slot_ports(rs) == no_physical_port) return;
+    const uint16_t slot = rs.cursor.repeat_index / 100u;
+    const uint16_t port = rs.cursor.repeat_index % 100u;
+    put_two_digits(rs, slot, 0xFF, 1);
+    put_two_digits(rs, port + 1u, 0xFF, 1);
+
+    const uint16_t element = current_element(rs);
+    for (const element_table &v : slot_port_values) {
+        if (v.element != element) continue;
+        put_spaces(rs, 7);
+        put_spaces(rs, pad_count(19, format_table_value(rs, v.table, slot, port)));
+        return;
+    }
+
+    // Element 182: the call number of the station on the port, or hyphens when the port
+    // has no logical port in the station range.
+    put_spaces(rs, 2);
+    alignas(8) uint8_t out[8] = {};
+    const int converted = db_calc_phy_to_log_port(static_cast<uint8_t>(slot), static_cast<uint8_t>(port), 0, out);
+    const uint16_t logical = record_element(out, 1);
+    if (static_cast<uint8_t>(converted) == 1 && record_element(out, 0) != 0 && logical <= last_station_port) {
+        put_call_number(rs, logical, 6, align_left);
+        return;
+    }
+    for (int i = 0; i < 7; ++i) put_char(rs, '-');
+}
+
+void print_module_row(run_state &rs) {
+    const uint16_t text = scan_modules(rs);
+    if (text == no_module_name) return;
+    put_two_digits(rs, static_cast<uint8_t>(rs.cursor.repeat_index), 0xFF, 0);
+    put_spaces(rs, 8);
+    put_text(rs, text);
+}
 
 }  // namespace kds

@@ -1,10 +1,195 @@
-// Trunk port rows: the ports whose logical port lies in the trunk range.
+// Trunk port rows: one line per port whose logical port lies in the trunk range, found by
+// walking the ports of slots 1 to 6 (or of slot 0) through the cursor's repeat index.
+#include <cstddef>
+#include <initializer_list>
+
+#include "elements/layout_steps.h"
+#include "elements/port_scans.h"
 #include "elements/row_handlers.h"
+#include "formatters/primitives.h"
+#include "formatters/record_element.h"
+#include "output/line_buffer.h"
+#include "run/report_run.h"
 
 namespace kds {
 
-void print_trunk_port_row(run_state &) {}
+namespace {
 
-void print_trunk_module_row(run_state &) {}
+// ---------------------------------------------------------------------------------------
+// Ports of the module types
+// ---------------------------------------------------------------------------------------
+
+// How port p of a module is named to the logical port conversion, as the values b and c.
+enum class port_split : uint8_t {
+    pairs,      // b = p div 2, c = p mod 2
+    c_is_port,  // b = 0, c = p
+    b_is_port,  // b = p, c = 0
+};
+
+struct port_plan {
+    std::initializer_list<uint16_t> types;
+    uint8_t ports;  // N: ports 0 to N - 1
+    port_split split;
+};
+
+// Module types whose ports are examined, with their port count and the naming of their
+// ports; every other module type has no ports. Searched linearly.
+constexpr port_plan port_plans[] = {
+    // module types    N   b, c
+    {{1},              8,  port_split::pairs},
+    {{2},              4,  port_split::pairs},
+    {{142, 144},       16, port_split::pairs},
+    {{3, 146},         30, port_split::c_is_port},
+    {{9, 169},         8,  port_split::b_is_port},
+    {{14},             2,  port_split::b_is_port},
+    {{15, 161, 177},   4,  port_split::b_is_port},
+    {{235},            1,  port_split::b_is_port},
+};
+
+// Module types whose trunk ports the trunk module rows list.
+constexpr uint16_t trunk_module_types[] = {4, 9, 14, 15, 23, 24, 152, 161, 169, 177, 187};
+
+constexpr uint16_t first_trunk = 124;
+constexpr uint16_t last_trunk = 143;
+constexpr uint16_t last_slot = 6;
+
+const port_plan *port_plan_of(uint16_t module_type) {
+    for (const port_plan &p : port_plans)
+        for (uint16_t t : p.types)
+            if (t == module_type) return &p;
+    return nullptr;
+}
+
+bool is_trunk_module(uint16_t module_type) {
+    for (uint16_t t : trunk_module_types)
+        if (t == module_type) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Row layouts
+// ---------------------------------------------------------------------------------------
+
+struct element_row {
+    uint16_t element;
+    steps cells;
+};
+
+namespace layouts {
+using namespace notation;
+
+// Cells after the port cell of each trunk port row; `row` is the trunk index.
+constexpr element_row trunk_port_rows[] = {
+    {100, {S(8), V(115, row), pad(12), S(8), V(116, row), S(6)}},
+    {118, {S(8), V(384, row)}},
+    {125, {V(94, row)}},
+    {150, {V(450, row_trunk)}},
+    {247, {V(125, row), hyphens_to(5), pad(20)}},
+    {267, {V(405, row)}},
+    {286, {V(49, row_trunk)}},
+    {343, {V(416, row)}},
+};
+
+// Cells after the port cell of each trunk module row. Elements 121, 196 and 199 walk
+// ports 0 to 19 of slot 0 and read their table at the repeat index + 124.
+constexpr element_row trunk_module_rows[] = {
+    {121, {V(127, r_trunk)}},
+    {193, {V(131, row_trunk), pad(20), V(128, row)}},
+    {196, {V(572, r_trunk)}},
+    {199, {V(575, r_trunk)}},
+};
+}  // namespace layouts
+
+template <std::size_t N>
+const element_row *row_of(const element_row (&rows)[N], uint16_t element) {
+    for (const element_row &r : rows)
+        if (r.element == element) return &r;
+    return nullptr;
+}
+
+// The port at the repeat index as four digits, slot then port counted from 1, and 2 spaces.
+void put_port_cell(run_state &rs) {
+    const uint16_t r = rs.cursor.repeat_index;
+    put_two_digits(rs, r / 100u, 0xFF, 1);
+    put_two_digits(rs, r % 100u + 1u, 0xFF, 1);
+    put_spaces(rs, 2);
+}
+
+// The port cell and the cells of the element's row for trunk index t.
+template <std::size_t N>
+void print_row(run_state &rs, const element_row (&rows)[N], uint8_t t) {
+    put_port_cell(rs);
+    if (const element_row *row = row_of(rows, current_element(rs)))
+        run_steps(rs, row->cells.begin(), row->cells.size(), t);
+}
+
+}  // namespace
+
+uint8_t trunk_index_of_port(uint16_t slot, uint16_t port) {
+    const uint16_t type = module_type_of(slot);
+    if (type == no_module) return no_trunk_port;
+    const port_plan *plan = port_plan_of(type);
+    if (plan == nullptr || port >= plan->ports) return no_trunk_port;
+
+    uint8_t b = 0;
+    uint8_t c = 0;
+    switch (plan->split) {
+    case port_split::pairs: b = static_cast<uint8_t>(port / 2); c = static_cast<uint8_t>(port % 2); break;
+    case port_split::c_is_port: c = static_cast<uint8_t>(port); break;
+    case port_split::b_is_port: b = static_cast<uint8_t>(port); break;
+    }
+    alignas(8) uint8_t out[8] = {};
+    if (static_cast<int16_t>(db_calc_phy_to_log_port(slot, b, c, out)) != 1) return no_trunk_port;
+    if (record_element(out, 0) == 0) return not_a_trunk;
+    const uint16_t logical = record_element(out, 1);
+    if (logical < first_trunk || logical > last_trunk) return not_a_trunk;
+    return static_cast<uint8_t>(logical - first_trunk);
+}
+
+// A slot without a usable port ends the search in that slot; a port that is no trunk
+// makes it try the next port. When the last repeat's port is no trunk the scan stops
+// there and finds nothing, so that the line is the element's last and carries no value.
+uint8_t scan_trunk_ports(run_state &rs) {
+    uint16_t &r = rs.cursor.repeat_index;
+    const uint16_t count = rs.cursor.repeat_count;
+    uint8_t t = 0;
+    while (r < count) {
+        const uint16_t slot = r / 100u;
+        t = trunk_index_of_port(slot, r % 100u);
+        if (t < trunk_count) return t;
+        if (t == no_trunk_port) {
+            if (slot < last_slot) {
+                r = static_cast<uint16_t>(100u * (slot + 1u));
+                continue;
+            }
+            r = static_cast<uint16_t>(count - 1);
+            return no_trunk_port;
+        }
+        if (r == static_cast<uint16_t>(count - 1)) return no_trunk_port;
+        ++r;
+    }
+    return t;
+}
+
+uint8_t scan_trunk_modules(run_state &rs) {
+    for (;;) {
+        const uint8_t t = scan_trunk_ports(rs);
+        if (t == no_trunk_port || on_last_repeat(rs)) return t;
+        if (is_trunk_module(module_type_of(rs.cursor.repeat_index / 100u))) return t;
+        ++rs.cursor.repeat_index;
+    }
+}
+
+void print_trunk_port_row(run_state &rs) {
+    const uint8_t t = scan_trunk_ports(rs);
+    if (t == no_trunk_port) return;
+    print_row(rs, layouts::trunk_port_rows, t);
+}
+
+void print_trunk_module_row(run_state &rs) {
+    const uint8_t t = scan_trunk_modules(rs);
+    if (t == no_trunk_port) return;
+    print_row(rs, layouts::trunk_module_rows, t);
+}
 
 }  // namespace kds
