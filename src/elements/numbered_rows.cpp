@@ -12,17 +12,6 @@ namespace {
 
 using namespace numbered_row_table;
 
-// The elements whose value is a numbered row are exactly the elements with a layout.
-constexpr bool every_numbered_element_has_a_layout() {
-    for (unsigned e = 0; e < element_limit; ++e) {
-        const element_tables::value_action &a = element_tables::value_table[e];
-        const bool numbered = a.source == element_tables::value_source::handler && a.handler == &print_numbered_row;
-        if (numbered != (layout_lookup[e].kind != layout_kind::none)) return false;
-    }
-    return true;
-}
-static_assert(every_numbered_element_has_a_layout());
-
 // The index of a paired-list value: the element's place in its group for list_position,
 // the others as the steps resolve them (`row` is the entry).
 constexpr uint16_t paired_index(uint16_t idx, uint8_t position) { return idx == list_position ? position : idx; }

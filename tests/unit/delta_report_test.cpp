@@ -368,11 +368,12 @@ TEST(DeltaReport, IdenticalImagesGiveTheTitleBlockOnly) {
 }
 
 TEST(DeltaReport, DifferenceInElementZeroWritesTheNewFirstLine) {
-    image old_img("rec 10 0 - w 0\n");
-    image new_img("rec 10 0 - w 1\n");  // text 501 reads "Date" in language 1
+    // The system time (table 15) is read by element 0 only.
+    image old_img("rec 15 - - w 0 9 30 0\n");
+    image new_img("rec 15 - - w 0 9 31 0\n");
     std::string old_first = first_line(old_img, 1);
     std::string new_first = first_line(new_img, 1);
-    if (old_first == new_first) GTEST_SKIP() << "element 0 renders no caption text yet";
+    ASSERT_NE(old_first, new_first);
     dated_files f;
     ASSERT_EQ(delta(1, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
     EXPECT_EQ(read_file(f.report), f.title_block() + new_first);

@@ -76,6 +76,14 @@ constexpr const char *flag2 = "rec 577 2 - w 1\n";
 constexpr const char *flag3 = "rec 577 3 - w 1\n";
 constexpr const char *flags23 = "rec 577 2 - w 1\nrec 577 3 - w 0x100\n";
 constexpr const char *flag3_only = "rec 577 2 - w 0\nrec 577 3 - w 1\n";
+// A module in slot 0 whose port 19 is no trunk port: the trunk scan stays on the last repeat.
+constexpr const char *slot0_port19 = "rec 424 0 - w 3\nphylog 0 0 19 5\n";
+const std::string flags23_slot0 = std::string(flags23) + slot0_port19;
+const std::string flag3_slot0 = std::string(flag3) + slot0_port19;
+// Station rows without data still write their empty, padded cells: the call-number cell
+// (7) and the padded columns of element 30 (17 + 20) and of 106 and 107 (9 + 11 + 9 + 11 + 9).
+const std::string station_cells_30(7 + 17 + 20, ' ');
+const std::string station_cells_106(7 + 9 + 11 + 9 + 11 + 9, ' ');
 
 // The line ends of the value (Table A) and of the group (Table B), with the line cleared
 // first for every element but 0. Values of tables without a record write nothing.
@@ -87,11 +95,11 @@ TEST(ElementLine, LineEndsOfValueAndGroup) {
         {"one table, group line end on every repeat", "", 5, 0, "\r\n\r\n"},
         {"value then end_line", "", 324, 0, "\r\n\r\n"},
         {"single repeat of the last-repeat class", "", 80, 0, "\r\n\r\n"},
-        {"list element before its last repeat", "", 30, 122, "\r\n"},
-        {"list element on its last repeat", "", 30, 123, "\r\n\r\n"},
-        {"list element whose repeat index ran up to the count", "", 30, 124, "\r\n"},
-        {"station rows 106: no group line end", "", 106, 123, "\r\n"},
-        {"station rows 107: group line end", "", 107, 19, "\r\n\r\n"},
+        {"list element before its last repeat", "", 30, 122, station_cells_30 + "\r\n"},
+        {"list element on its last repeat", "", 30, 123, station_cells_30 + "\r\n\r\n"},
+        {"list element whose repeat index ran up to the count", "", 30, 124, station_cells_30 + "\r\n"},
+        {"station rows 106: no group line end", "", 106, 123, station_cells_106 + "\r\n"},
+        {"station rows 107: group line end", "", 107, 19, station_cells_106 + "\r\n\r\n"},
         {"119, flag 2 clear", "", 119, 0, "\r\n"},
         {"119, flag 2 set", flag2, 119, 0, "\r\n\r\n"},
         {"119, flag 3 set only", flag3, 119, 0, "\r\n"},
@@ -99,10 +107,10 @@ TEST(ElementLine, LineEndsOfValueAndGroup) {
         {"197, flag 3 set", flag3, 197, 0, "\r\n\r\n"},
         {"121, flag 2 clear, single repeat", "", 121, 0, "\r\n"},
         {"121, flag 2 clear, last of 20 repeats", flag3_only, 121, 19, "\r\n"},
-        {"121, flag 2 set, last of 20 repeats", flags23, 121, 19, "\r\n\r\n"},
+        {"121, flag 2 set, last of 20 repeats", flags23_slot0.c_str(), 121, 19, "\r\n\r\n"},
         {"121, flag 2 set, not the last repeat", flags23, 121, 5, "\r\n"},
         {"199, flag 3 clear, single repeat", flag2, 199, 0, "\r\n"},
-        {"199, flag 3 set, last of 20 repeats", flag3, 199, 19, "\r\n\r\n"},
+        {"199, flag 3 set, last of 20 repeats", flag3_slot0.c_str(), 199, 19, "\r\n\r\n"},
         {"element without caption and value", "", 262, 0, "\r\n"},
     };
     for (const line_end_case &c : cases) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "elements/element_tables.h"
+#include "elements/numbered_row_table.h"
 #include "elements/row_handlers.h"
 #include "formatters/table_value.h"
 #include "output/line_buffer.h"
@@ -161,6 +163,17 @@ TEST(NumberedRows, ValuesFillTheirColumns) {
         run_state rs = kds_test::prepared_run();
         const std::string got = row_of(rs, c.element, c.repeat);  // the cursor first, then the expected values
         EXPECT_EQ(got, c.expected(rs)) << c.what;
+    }
+}
+
+// The elements whose value is a numbered row are exactly the elements with a row layout.
+TEST(NumberedRows, EveryNumberedElementHasALayout) {
+    namespace tables = kds::element_tables;
+    namespace rows = kds::numbered_row_table;
+    for (unsigned e = 0; e < kds::element_limit; ++e) {
+        const tables::value_action &a = tables::value_table[e];
+        const bool numbered = a.source == tables::value_source::handler && a.handler == &kds::print_numbered_row;
+        EXPECT_EQ(numbered, rows::layout_lookup[e].kind != rows::layout_kind::none) << e;
     }
 }
 
