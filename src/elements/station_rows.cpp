@@ -161,8 +161,14 @@ void print_station_row(run_state &rs) {
 void print_scan_row(run_state &rs) {
     for (; rs.scan_record < scan_limit; ++rs.scan_record) {
         if (!scan_entry_present(rs)) continue;
+        const uint8_t start = rs.line_len;
         const uint8_t n = format_table_value(rs, 238, no_index, no_index);
-        if (n == 0) continue;
+        if (n == 0) {
+            // A name that begins with its end byte shows no characters, but its entry
+            // number is already on the line: take it back, the position is skipped.
+            rs.line_len = start;
+            continue;
+        }
         put_spaces(rs, pad_count(scan_value_width, n));
         format_table_value(rs, 83, no_index, no_index);
         ++rs.scan_record;

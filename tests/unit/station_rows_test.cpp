@@ -198,14 +198,17 @@ TEST(StationRows, Element16RendersEveryStationIndex) {
 // ---------------------------------------------------------------------------------------
 
 // The scan skips positions whose table-83 entry is empty (byte 6 is 0xFF, or no record
-// at all even where table 238 has one) and positions without a table-238 value; a row
-// shows the 238 value padded to 17 and the 83 value of one position.
+// at all even where table 238 has one) and positions without a table-238 value (none at
+// 6; at 7 a name that begins with its end byte, whose entry number must not stay on the
+// line); a row shows the 238 value padded to 17 and the 83 value of one position.
 TEST(ScanRow, SkipsEmptyPositionsAndAdvancesTheScan) {
     kds_test::image img(R"(
 key 83 2 b 0xFF
 key 238 2 bchars "Empty"
 key 238 4 bchars "No83"
 key 83 6 bdigits "0711"
+key 83 7 bdigits "55"
+key 238 7 b 0xFF 0x41
 key 83 9 bdigits "123"
 key 238 9 bchars "Smith"
 key 83 299 bdigits "4"
