@@ -19,20 +19,11 @@ namespace {
 using kds::run_state;
 using kds_test::line;
 
-// The caption the cursor of rs gets, composed on a copy of the run state.
-std::string caption_of(const run_state &rs) {
-    run_state copy = rs;
-    copy.line_len = 0;
-    kds::compose_caption(copy);
-    return line(copy);
-}
+using kds_test::caption_of;
 
 // What format_table_value appends for (table, idx1, idx2), on a copy of the run state.
 std::string value_of(const run_state &rs, int table, uint16_t idx1 = 0xFFFF, uint16_t idx2 = 0xFFFF) {
-    run_state copy = rs;
-    copy.line_len = 0;
-    kds::format_table_value(copy, table, idx1, idx2);
-    return line(copy);
+    return kds_test::value_cell(rs, table, idx1, idx2).text;
 }
 
 // Render the element and repeat under the cursor on a line that holds other bytes before.

@@ -29,7 +29,7 @@ std::string row_of(run_state &rs, uint16_t element, uint16_t repeat, int count =
     return line(rs);
 }
 
-std::string spaces(unsigned k) { return std::string(k, ' '); }
+using kds_test::spaces;
 std::string hyphens(unsigned k) { return std::string(k, '-'); }
 std::string repeated(const std::string &s, unsigned k) {
     std::string out;
@@ -38,20 +38,13 @@ std::string repeated(const std::string &s, unsigned k) {
 }
 
 // What format_table_value appends for (table, i, j), and its result n.
-struct value {
-    std::string text;
-    unsigned n;
-};
+using value = kds_test::cell;
 value value_of(const run_state &rs, int table, uint16_t i, uint16_t j = none) {
-    run_state copy = rs;
-    copy.line_len = 0;
-    const unsigned n = kds::format_table_value(copy, table, i, j);
-    return {line(copy), n};
+    return kds_test::value_cell(rs, table, i, j);
 }
 // The value padded with spaces to w.
 std::string padded(const run_state &rs, int table, uint16_t i, uint16_t j, unsigned w) {
-    const value v = value_of(rs, table, i, j);
-    return v.text + spaces(kds::pad_count(w, v.n));
+    return kds_test::padded(value_of(rs, table, i, j), w);
 }
 // The value filled with hyphens to w.
 std::string filled(const run_state &rs, int table, uint16_t i, uint16_t j, unsigned w) {

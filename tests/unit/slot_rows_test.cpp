@@ -22,21 +22,12 @@ namespace {
 using kds::run_state;
 using kds_test::line;
 
-std::string spaces(unsigned k) { return std::string(k, ' '); }
+using kds_test::caption_of;
+using kds_test::spaces;
 
 // What format_table_value appends for (table, idx1, idx2), padded to w by its result.
 std::string padded_value(const run_state &rs, int table, uint16_t idx1, uint16_t idx2, unsigned w) {
-    run_state copy = rs;
-    copy.line_len = 0;
-    const uint8_t n = kds::format_table_value(copy, table, idx1, idx2);
-    return line(copy) + spaces(kds::pad_count(w, n));
-}
-
-std::string caption_of(const run_state &rs) {
-    run_state copy = rs;
-    copy.line_len = 0;
-    kds::compose_caption(copy);
-    return line(copy);
+    return kds_test::padded(kds_test::value_cell(rs, table, idx1, idx2), w);
 }
 
 // Each repeat the handler renders, as (repeat index after the row, row text), until the

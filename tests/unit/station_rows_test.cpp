@@ -19,28 +19,11 @@ namespace {
 using kds::run_state;
 using kds_test::line;
 
-// What format_table_value appends for one record, and its result n.
-struct cell {
-    std::string text;
-    uint8_t n;
-};
-
+using kds_test::caption_of;
+using kds_test::cell;
+using kds_test::padded;
 cell value(const run_state &rs, int table, uint16_t idx1, uint16_t idx2 = 0xFFFF) {
-    run_state copy = rs;
-    copy.line_len = 0;
-    const uint8_t n = kds::format_table_value(copy, table, idx1, idx2);
-    return {line(copy), n};
-}
-
-// The value of a cell and the spaces that pad it to w.
-std::string padded(const cell &c, unsigned w) { return c.text + std::string(kds::pad_count(w, c.n), ' '); }
-
-// The caption the cursor of rs gets, composed on a copy of the run state.
-std::string caption_of(const run_state &rs) {
-    run_state copy = rs;
-    copy.line_len = 0;
-    kds::compose_caption(copy);
-    return line(copy);
+    return kds_test::value_cell(rs, table, idx1, idx2);
 }
 
 // Run a row handler on an empty line for the element and repeat under the cursor.

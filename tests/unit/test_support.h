@@ -8,6 +8,9 @@
 #include <string_view>
 
 #include "accs_image.h"
+#include "captions/captions.h"
+#include "formatters/table_value.h"
+#include "output/line_buffer.h"
 #include "contracts/db_access.h"
 #include "run/print_plans.h"
 #include "run/report_run.h"
@@ -73,6 +76,32 @@ inline void place_cursor(kds::run_state &rs, uint16_t element, uint16_t repeat, 
 // The composed bytes of the line buffer.
 inline std::string line(const kds::run_state &rs) {
     return std::string(reinterpret_cast<const char *>(rs.line_buf), rs.line_len);
+}
+
+// What format_table_value appends for (table, idx1, idx2), composed on a copy of rs so
+// that rs stays as it was, and its result n.
+struct cell {
+    std::string text;
+    uint8_t n;
+};
+inline cell value_cell(const kds::run_state &rs, int table, uint16_t idx1 = 0xFFFF, uint16_t idx2 = 0xFFFF) {
+    kds::run_state copy = rs;
+    copy.line_len = 0;
+    const uint8_t n = kds::format_table_value(copy, table, idx1, idx2);
+    return {line(copy), n};
+}
+
+inline std::string spaces(unsigned k) { return std::string(k, ' '); }
+
+// A cell padded to w columns by its result, as the rows pad it.
+inline std::string padded(const cell &c, unsigned w) { return c.text + spaces(kds::pad_count(w, c.n)); }
+
+// The caption the cursor of rs gets, composed on a copy of rs.
+inline std::string caption_of(const kds::run_state &rs) {
+    kds::run_state copy = rs;
+    copy.line_len = 0;
+    kds::compose_caption(copy);
+    return line(copy);
 }
 
 }  // namespace kds_test

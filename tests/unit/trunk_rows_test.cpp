@@ -22,21 +22,12 @@ namespace {
 using kds::run_state;
 using kds_test::line;
 
-// What format_table_value appends for a record of one-index table, and its result n.
-struct cell {
-    std::string text;
-    uint8_t n;
-};
+using kds_test::cell;
+using kds_test::padded;
+using kds_test::spaces;
 
-cell value(const run_state &rs, int table, uint16_t idx) {
-    run_state copy = rs;
-    copy.line_len = 0;
-    const uint8_t n = kds::format_table_value(copy, table, idx, 0xFFFF);
-    return {line(copy), n};
-}
-
-std::string spaces(unsigned k) { return std::string(k, ' '); }
-std::string padded(const cell &c, unsigned w) { return c.text + spaces(kds::pad_count(w, c.n)); }
+// What format_table_value appends for a record of a one-index table, and its result n.
+cell value(const run_state &rs, int table, uint16_t idx) { return kds_test::value_cell(rs, table, idx); }
 
 // Each repeat the handler renders, as (repeat index after the row, row text), until the
 // cursor leaves the element.
