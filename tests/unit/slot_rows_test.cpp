@@ -30,21 +30,8 @@ std::string padded_value(const run_state &rs, int table, uint16_t idx1, uint16_t
     return kds_test::padded(kds_test::value_cell(rs, table, idx1, idx2), w);
 }
 
-// Each repeat the handler renders, as (repeat index after the row, row text), until the
-// cursor leaves the element.
-using walk_rows = std::vector<std::pair<int, std::string>>;
-
-walk_rows walk(run_state &rs, void (*handler)(run_state &)) {
-    walk_rows rows;
-    const uint16_t element = kds::current_element(rs);
-    for (int guard = 0; guard < 700 && kds::current_element(rs) == element; ++guard) {
-        rs.line_len = 0;
-        handler(rs);
-        rows.emplace_back(rs.cursor.repeat_index, line(rs));
-        if (!kds::advance_cursor(rs)) break;
-    }
-    return rows;
-}
+using kds_test::walk;
+using kds_test::walk_rows;
 
 // relport statements for ports 0 to 16 of `slot`: physical port 100 x slot + port.
 std::string relports(unsigned slot) {

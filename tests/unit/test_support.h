@@ -6,6 +6,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "accs_image.h"
 #include "captions/captions.h"
@@ -102,6 +104,21 @@ inline std::string caption_of(const kds::run_state &rs) {
     copy.line_len = 0;
     kds::compose_caption(copy);
     return line(copy);
+}
+
+// Each repeat a row handler renders, as (repeat index after the row, row text), from
+// the cursor's repeat until the cursor leaves the element.
+using walk_rows = std::vector<std::pair<int, std::string>>;
+inline walk_rows walk(kds::run_state &rs, void (*handler)(kds::run_state &)) {
+    walk_rows rows;
+    const uint16_t element = kds::current_element(rs);
+    for (int guard = 0; guard < 700 && kds::current_element(rs) == element; ++guard) {
+        rs.line_len = 0;
+        handler(rs);
+        rows.emplace_back(rs.cursor.repeat_index, line(rs));
+        if (!kds::advance_cursor(rs)) break;
+    }
+    return rows;
 }
 
 }  // namespace kds_test

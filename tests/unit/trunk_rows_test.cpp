@@ -29,21 +29,8 @@ using kds_test::spaces;
 // What format_table_value appends for a record of a one-index table, and its result n.
 cell value(const run_state &rs, int table, uint16_t idx) { return kds_test::value_cell(rs, table, idx); }
 
-// Each repeat the handler renders, as (repeat index after the row, row text), until the
-// cursor leaves the element.
-using walk_rows = std::vector<std::pair<int, std::string>>;
-
-walk_rows walk(run_state &rs, void (*handler)(run_state &)) {
-    walk_rows rows;
-    const uint16_t element = kds::current_element(rs);
-    for (int guard = 0; guard < 700 && kds::current_element(rs) == element; ++guard) {
-        rs.line_len = 0;
-        handler(rs);
-        rows.emplace_back(rs.cursor.repeat_index, line(rs));
-        if (!kds::advance_cursor(rs)) break;
-    }
-    return rows;
-}
+using kds_test::walk;
+using kds_test::walk_rows;
 
 // ---------------------------------------------------------------------------------------
 // Trunk index of a port
