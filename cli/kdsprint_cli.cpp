@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "accs_image.h"
+#include "delta_views.h"
 #include "kdsprint.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr int exit_usage = 2;
 
 const char usage_text[] =
     "usage: kdsprint report IMAGE [-o FILE] [--short]\n"
-    "       kdsprint delta OLD NEW [-o FILE] [--short]\n"
+    "       kdsprint delta OLD NEW [-o FILE] [--short] [--color[=WHEN] | --html]\n"
     "       kdsprint --help | --version\n"
     "\n"
     "  report   print the configuration report of the image file IMAGE\n"
@@ -28,6 +29,9 @@ const char usage_text[] =
     "  -o FILE  write the report to FILE (created or truncated); without it the\n"
     "           report goes to standard output\n"
     "  --short  print the short report instead of the full one\n"
+    "  --color[=WHEN]  show the delta in colour: auto (on a terminal, unless NO_COLOR\n"
+    "           is set; the default), always (the option alone) or never\n"
+    "  --html   write the delta as one HTML page\n"
     "\n"
     "Exit status: 0 written, 1 the report could not be written, 2 bad usage or a bad image.\n";
 
@@ -65,12 +69,31 @@ bool copy_to_stdout(const char *path) {
     return std::fflush(stdout) == 0 && ok;
 }
 
+// Write a view of the delta to FILE (created or truncated) or to standard output.
+int write_view(kds_cli::delta_view view, int mode, accs_image *old_image, accs_image *new_image,
+               const char *old_name, const char *new_name, const char *output) {
+    std::FILE *out = output != nullptr ? std::fopen(output, "wb") : stdout;
+    if (out == nullptr) {
+        std::fprintf(stderr, "kdsprint: cannot write %s: %s\n", output, std::strerror(errno));
+        return exit_failed;
+    }
+    int written = kds_cli::write_delta_view(view, mode, old_image, new_image, old_name, new_name, out);
+    bool closed = output != nullptr ? std::fclose(out) == 0 : std::fflush(stdout) == 0;
+    if (written != 1 || !closed) {
+        std::fprintf(stderr, "kdsprint: the delta could not be written to %s\n", output ? output : "standard output");
+        return exit_failed;
+    }
+    return exit_ok;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     std::vector<const char *> operands;
     const char *output = nullptr;
     bool short_report = false;
+    kds_cli::colour_when colour = kds_cli::colour_when::automatic;
+    bool html = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -83,6 +106,12 @@ int main(int argc, char **argv) {
         }
         if (a == "--short") {
             short_report = true;
+        } else if (a == "--color" || a.starts_with("--color=")) {
+            if (a != "--color" && !kds_cli::parse_colour_when(a.c_str() + 8, colour))
+                return usage_error(("--color takes auto, always or never, not " + a.substr(8)).c_str());
+            if (a == "--color") colour = kds_cli::colour_when::always;
+        } else if (a == "--html") {
+            html = true;
         } else if (a == "-o") {
             if (++i == argc) return usage_error("-o needs a file name");
             output = argv[i];
@@ -99,9 +128,17 @@ int main(int argc, char **argv) {
     if (operands.size() != images + 1)
         return usage_error(images == 1 ? "report takes one image file" : "delta takes two image files");
 
+    bool colour_given = colour != kds_cli::colour_when::automatic;
+    if ((html || colour_given) && images != 2) return usage_error("--color and --html belong to delta");
+    if (html && colour_given) return usage_error("--color and --html exclude each other");
+
     loaded_image first, second;
     if (!load(operands[1], first)) return exit_usage;
     if (images == 2 && !load(operands[2], second)) return exit_usage;
+    if (html || (images == 2 && kds_cli::colour_wanted(colour, output != nullptr, isatty(STDOUT_FILENO) == 1,
+                                                      std::getenv("NO_COLOR"))))
+        return write_view(html ? kds_cli::delta_view::html : kds_cli::delta_view::colour, short_report ? 1 : 0,
+                          first.image, second.image, operands[1], operands[2], output);
 
     // Without -o the report is written to a temporary file and copied to standard output.
     const char *temp_dir = std::getenv("TMPDIR");
