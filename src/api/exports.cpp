@@ -4,6 +4,7 @@
 #include "contracts/db_access.h"
 #include "delta/delta_report.h"
 #include "elements/elements.h"
+#include "elements/run_start.h"
 #include "output/report_file.h"
 #include "run/report_run.h"
 
