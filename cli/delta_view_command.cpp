@@ -51,18 +51,23 @@ kds::run_state view_run;
 }  // namespace
 
 int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, const char *old_name,
-                     const char *new_name, std::FILE *out) {
+                     const char *new_name, const char *path) {
+    std::FILE *out = path != nullptr ? std::fopen(path, "wb") : nullptr;
+    if (out == nullptr) return 0;
     view_run = kds::run_state{};
+    bool written = false;
     if (view == delta_view::colour) {
         colour_view v{out, locale_charset(), {}, false};
         int compared = kds::report_delta(view_run, mode, old_db, new_db, old_name, new_name, colour_sink(v));
-        bool written = finish_colour_view(v);
-        return compared == 1 && written ? 1 : 0;
+        written = finish_colour_view(v) && compared == 1;
+    } else {
+        html_view v{};
+        if (kds::report_delta(view_run, mode, old_db, new_db, old_name, new_name, html_sink(v)) == 1) {
+            std::string page = html_page(v);
+            written = std::fwrite(page.data(), 1, page.size(), out) == page.size();
+        }
     }
-    html_view v{};
-    if (kds::report_delta(view_run, mode, old_db, new_db, old_name, new_name, html_sink(v)) != 1) return 0;
-    std::string page = html_page(v);
-    return std::fwrite(page.data(), 1, page.size(), out) == page.size() ? 1 : 0;
+    return std::fclose(out) == 0 && written ? 1 : 0;
 }
 
 }  // namespace kds_cli

@@ -69,23 +69,6 @@ bool copy_to_stdout(const char *path) {
     return std::fflush(stdout) == 0 && ok;
 }
 
-// Write a view of the delta to FILE (created or truncated) or to standard output.
-int write_view(kds_cli::delta_view view, int mode, accs_image *old_image, accs_image *new_image,
-               const char *old_name, const char *new_name, const char *output) {
-    std::FILE *out = output != nullptr ? std::fopen(output, "wb") : stdout;
-    if (out == nullptr) {
-        std::fprintf(stderr, "kdsprint: cannot write %s: %s\n", output, std::strerror(errno));
-        return exit_failed;
-    }
-    int written = kds_cli::write_delta_view(view, mode, old_image, new_image, old_name, new_name, out);
-    bool closed = output != nullptr ? std::fclose(out) == 0 : std::fflush(stdout) == 0;
-    if (written != 1 || !closed) {
-        std::fprintf(stderr, "kdsprint: the delta could not be written to %s\n", output ? output : "standard output");
-        return exit_failed;
-    }
-    return exit_ok;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -135,10 +118,8 @@ int main(int argc, char **argv) {
     loaded_image first, second;
     if (!load(operands[1], first)) return exit_usage;
     if (images == 2 && !load(operands[2], second)) return exit_usage;
-    if (html || (images == 2 && kds_cli::colour_wanted(colour, output != nullptr, isatty(STDOUT_FILENO) == 1,
-                                                      std::getenv("NO_COLOR"))))
-        return write_view(html ? kds_cli::delta_view::html : kds_cli::delta_view::colour, short_report ? 1 : 0,
-                          first.image, second.image, operands[1], operands[2], output);
+    const bool view = html || (images == 2 && kds_cli::colour_wanted(colour, output != nullptr,
+                                                                    isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR")));
 
     // Without -o the report is written to a temporary file and copied to standard output.
     const char *temp_dir = std::getenv("TMPDIR");
@@ -155,7 +136,10 @@ int main(int argc, char **argv) {
     }
     int mode = short_report ? 1 : 0;
     int written = images == 1 ? PrintKDS(mode, first.image, report_name)
-                              : PrintDeltaKDS(mode, first.image, second.image, operands[1], operands[2], report_name);
+                  : view ? kds_cli::write_delta_view(html ? kds_cli::delta_view::html : kds_cli::delta_view::colour,
+                                                     mode, first.image, second.image, operands[1], operands[2],
+                                                     report_name)
+                         : PrintDeltaKDS(mode, first.image, second.image, operands[1], operands[2], report_name);
     int status = exit_ok;
     if (!written) {
         std::fprintf(stderr, "kdsprint: the report could not be written to %s\n", output ? output : "a temporary file");
