@@ -1,6 +1,5 @@
 // The delta in a terminal: the delta report's lines with colours (SGR sequences), a
 // changed line shown as its old and its new line.
-#include "delta/delta_steps.h"
 #include "delta_views.h"
 
 namespace kds_cli {
@@ -44,13 +43,7 @@ void show_title(void *context, const kds::delta_title &t) {
         v.text += "\x1b[0m";
     }
     v.text += "\r\n\r\n";
-    if (t.first_lines_differ) {
-        kds::delta_segment segments[kds::max_segments];
-        kds::delta_change change;
-        kds::cut_changed_line(t.old_first.text, t.old_first.length, t.new_first.text, t.new_first.length,
-                              segments, change);
-        show_change(v, change);
-    }
+    if (t.first_lines != nullptr) show_change(v, *t.first_lines);
     wrote(v);
 }
 

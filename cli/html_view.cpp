@@ -1,6 +1,5 @@
 // The delta as one HTML page: every text converted to UTF-8 and escaped, the report's
 // lines in a table whose text cells keep their columns (monospace, white space kept).
-#include "delta/delta_steps.h"
 #include "delta_views.h"
 
 namespace kds_cli {
@@ -88,13 +87,7 @@ void page_top(void *context, const kds::delta_title &t) {
     add_file_row(v, "Old", t.old_name, t.old_date, t.old_time);
     add_file_row(v, "New", t.new_name, t.new_date, t.new_time);
     v.head += "</table>\n";
-    if (t.first_lines_differ) {
-        kds::delta_segment segments[kds::max_segments];
-        kds::delta_change change;
-        kds::cut_changed_line(t.old_first.text, t.old_first.length, t.new_first.text, t.new_first.length,
-                              segments, change);
-        add_change(v, change);
-    }
+    if (t.first_lines != nullptr) add_change(v, *t.first_lines);
 }
 
 void page_realign(void *context) { add_gap(view_of(context)); }

@@ -61,8 +61,6 @@ void end_call(delta_call &c) {
     std::free(c.new_snap);
 }
 
-delta_line first_line(const delta_snapshot &s) { return {s.line, s.length}; }
-
 // Report the title block, the title composed in the new image's language (new_db is
 // the image selected last). False when a title too long for the fixed room cannot get
 // a buffer of its own; the block is reported without the title then.
@@ -79,11 +77,14 @@ bool report_title_block(run_state &rs, const delta_call &c, const delta_sink &si
     }
     const delta_snapshot &o = *c.old_snap;
     const delta_snapshot &w = *c.new_snap;
+    delta_segment segments[max_segments];
+    delta_change first_lines;
+    const bool differ = o.length != w.length || std::memcmp(o.line, w.line, o.length) != 0;
+    if (differ) cut_changed_line(o.line, o.length, w.line, w.length, segments, first_lines);
     delta_title title{reinterpret_cast<const uint8_t *>(text), text != nullptr ? n : 0,
                       c.old_name, c.t.old_date, c.t.old_time,
                       c.new_name, c.t.new_date, c.t.new_time,
-                      first_line(o), first_line(w),
-                      o.length != w.length || std::memcmp(o.line, w.line, o.length) != 0};
+                      differ ? &first_lines : nullptr};
     sink.title(sink.context, title);
     if (text != room) std::free(text);
     return text != nullptr;

@@ -19,23 +19,6 @@ struct delta_line {
     unsigned length;
 };
 
-// The title block: the title composed in the new image's language, the names and the
-// date and time texts it was composed from, and the first lines of both sides (CR LF
-// and element 0), written when they differ.
-struct delta_title {
-    const uint8_t *text;  // without line end; null when it could not be composed
-    std::size_t length;
-    const char *old_name;
-    const char *old_date;
-    const char *old_time;
-    const char *new_name;
-    const char *new_date;
-    const char *new_time;
-    delta_line old_first;
-    delta_line new_first;
-    bool first_lines_differ;
-};
-
 // One column of a changed line, over the new line with its trailing white space cut.
 // The columns follow each other from offset 0 and cover the cut new line; the same
 // offsets in the old line hold the old column, where the old line reaches that far.
@@ -55,6 +38,22 @@ struct delta_change {
     unsigned new_trimmed;
     const delta_segment *segments;
     unsigned segment_count;
+};
+
+// The title block: the title composed in the new image's language, the names and the
+// date and time texts it was composed from, and the first lines of both sides (CR LF
+// and element 0) when they differ, cut as a changed line; the report file holds the new
+// side's first line as it is.
+struct delta_title {
+    const uint8_t *text;  // without line end; null when it could not be composed
+    std::size_t length;
+    const char *old_name;
+    const char *old_date;
+    const char *old_time;
+    const char *new_name;
+    const char *new_date;
+    const char *new_time;
+    const delta_change *first_lines;  // null when the first lines are the same
 };
 
 struct delta_sink {

@@ -23,7 +23,7 @@ void write_title_block(void *context, const delta_title &t) {
     if (t.text != nullptr) put_raw_bytes(rs, t.text, static_cast<unsigned>(t.length));
     put_raw_line_end(rs);
     put_raw_line_end(rs);
-    if (t.first_lines_differ) put_raw_bytes(rs, t.new_first.text, t.new_first.length);
+    if (t.first_lines != nullptr) put_raw_bytes(rs, t.first_lines->new_line.text, t.first_lines->new_line.length);
 }
 
 void write_realign(void *context) { put_raw_line_end(state_of(context)); }

@@ -17,9 +17,9 @@ inline std::string text_of(kds::delta_line l) {
 // Every event of a comparison, copied.
 struct recorded_event {
     enum kind_t { title, realign, headings, lost, added, changed } kind;
-    std::vector<std::string> lines;  // title: text, old and new first line; changed: old, new
+    std::vector<std::string> lines;  // title: text, first lines that differ; changed: old, new
     std::vector<std::string> names;  // title: old name, date, time, new name, date, time
-    std::vector<kds::delta_segment> segments;
+    std::vector<kds::delta_segment> segments;  // changed, and the title's first lines
     bool flag = false;  // title: first lines differ; headings: before a lost line
     unsigned old_trimmed = 0, new_trimmed = 0;
 };
@@ -32,12 +32,19 @@ inline kds::delta_sink recorder(recording &r) {
     return {
         &r,
         [](void *c, const kds::delta_title &t) {
-            events_of(c).push_back({recorded_event::title,
-                                    {std::string(reinterpret_cast<const char *>(t.text), t.length), text_of(t.old_first),
-                                     text_of(t.new_first)},
-                                    {t.old_name, t.old_date, t.old_time, t.new_name, t.new_date, t.new_time},
-                                    {},
-                                    t.first_lines_differ});
+            recorded_event e{recorded_event::title,
+                             {std::string(reinterpret_cast<const char *>(t.text), t.length)},
+                             {t.old_name, t.old_date, t.old_time, t.new_name, t.new_date, t.new_time},
+                             {},
+                             t.first_lines != nullptr};
+            if (const kds::delta_change *f = t.first_lines; f != nullptr) {
+                e.lines.push_back(text_of(f->old_line));
+                e.lines.push_back(text_of(f->new_line));
+                e.segments.assign(f->segments, f->segments + f->segment_count);
+                e.old_trimmed = f->old_trimmed;
+                e.new_trimmed = f->new_trimmed;
+            }
+            events_of(c).push_back(e);
         },
         [](void *c) { events_of(c).push_back({recorded_event::realign, {}, {}, {}}); },
         [](void *c, const kds::delta_line *lines, unsigned count, bool before_lost) {
@@ -60,14 +67,22 @@ inline kds::delta_sink recorder(recording &r) {
 }
 
 // Send recorded events to a sink again, from the copies alone.
+// The change a recorded event holds in lines[first] and lines[first + 1].
+inline kds::delta_change change_in(const recorded_event &e, std::size_t first) {
+    return {line_of(e.lines[first]), line_of(e.lines[first + 1]), e.old_trimmed, e.new_trimmed, e.segments.data(),
+            static_cast<unsigned>(e.segments.size())};
+}
+
+// Send recorded events to a sink again, from the copies alone.
 inline void replay(const recording &r, const kds::delta_sink &sink) {
     for (const recorded_event &e : r) {
         switch (e.kind) {
         case recorded_event::title: {
             const auto &n = e.names;
+            kds::delta_change first_lines = e.flag ? change_in(e, 1) : kds::delta_change{};
             kds::delta_title t{reinterpret_cast<const uint8_t *>(e.lines[0].data()), e.lines[0].size(),
                                n[0].c_str(), n[1].c_str(), n[2].c_str(), n[3].c_str(), n[4].c_str(), n[5].c_str(),
-                               line_of(e.lines[1]), line_of(e.lines[2]), e.flag};
+                               e.flag ? &first_lines : nullptr};
             sink.title(sink.context, t);
             break;
         }
@@ -80,12 +95,7 @@ inline void replay(const recording &r, const kds::delta_sink &sink) {
         }
         case recorded_event::lost: sink.lost_line(sink.context, line_of(e.lines[0])); break;
         case recorded_event::added: sink.new_line(sink.context, line_of(e.lines[0])); break;
-        case recorded_event::changed: {
-            kds::delta_change ch{line_of(e.lines[0]), line_of(e.lines[1]), e.old_trimmed, e.new_trimmed,
-                                 e.segments.data(), static_cast<unsigned>(e.segments.size())};
-            sink.changed_line(sink.context, ch);
-            break;
-        }
+        case recorded_event::changed: sink.changed_line(sink.context, change_in(e, 0)); break;
         }
     }
 }

@@ -1,6 +1,7 @@
 // Events of the delta comparison made from plain strings, for the tests of the views.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "delta/delta_sink.h"
@@ -25,16 +26,18 @@ struct change_of {
     change_of(const change_of &) = delete;
 };
 
-// A title event of the given title text, names and dates; first lines differ when
-// both are given and unequal.
+// A title event of the given title text, names and dates, with the first lines as a
+// change when they are given and differ.
 struct title_of {
-    std::string text, old_first, new_first;
+    std::string text;
+    std::unique_ptr<change_of> first_lines;
     kds::delta_title title;
-    title_of(std::string t, const char *old_name, const char *new_name, std::string of = "\r\nA\r\n",
-             std::string nf = "\r\nA\r\n")
-        : text(std::move(t)), old_first(std::move(of)), new_first(std::move(nf)) {
+    title_of(std::string t, const char *old_name, const char *new_name, std::string old_first = "",
+             std::string new_first = "")
+        : text(std::move(t)) {
+        if (old_first != new_first) first_lines = std::make_unique<change_of>(old_first, new_first);
         title = {reinterpret_cast<const uint8_t *>(text.data()), text.size(), old_name, "5.03.2026", "9:07",
-                 new_name, "24.12.2025", "18:30", line_of(old_first), line_of(new_first), old_first != new_first};
+                 new_name, "24.12.2025", "18:30", first_lines ? &first_lines->change : nullptr};
     }
     title_of(const title_of &) = delete;
 };
