@@ -132,7 +132,10 @@ int parse_command_line(int argc, char **argv, command_line &line) {
     for (int i = 1; i < argc; ++i) {
         const char *arg = argv[i];
         if (options_end || arg[0] != '-' || arg[1] == '\0') {
-            (line.command == nullptr ? line.command : line.operands.emplace_back()) = arg;
+            if (line.command == nullptr)
+                line.command = arg;
+            else
+                line.operands.push_back(arg);
             continue;
         }
         if (std::strcmp(arg, "--") == 0) {
