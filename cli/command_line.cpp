@@ -26,7 +26,7 @@ int print_version(const command_line &) {
 // One bit per command, for the commands an option applies to.
 enum command_bit : unsigned { for_report = 1u << 0, for_delta = 1u << 1, for_help = 1u << 2 };
 
-constexpr unsigned any_count = UINT_MAX;
+constexpr unsigned any_count = UINT_MAX;  // the most operands of a command that takes a list
 
 // A command: its word, its bit, how many operands it takes and what it says when the
 // count is wrong, and its function.
@@ -39,12 +39,14 @@ struct command_spec {
     command_function run;
 };
 
+// clang-format off
 constexpr command_spec commands[] = {
-    // word     bit         operands  wrong count
-    {"report", for_report, 1, 1, "report takes one image file", run_report},
-    {"delta", for_delta, 2, 2, "delta takes two image files, OLD and NEW", run_delta},
-    {"help", for_help, 0, 0, "help takes no operands", print_help},
+    // word     bit         operands  wrong count                                  runs
+    {"report", for_report, 1, 1,     "report takes one image file",              run_report},
+    {"delta",  for_delta,  2, 2,     "delta takes two image files, OLD and NEW", run_delta},
+    {"help",   for_help,   0, 0,     "help takes no operands",                   print_help},
 };
+// clang-format on
 
 // ---------------------------------------------------------------------------------
 // Options
@@ -64,41 +66,42 @@ struct option_spec {
 
 constexpr unsigned all_commands = UINT_MAX;
 
+// What each option sets.
+bool set_output(command_line &line, const char *value) {
+    line.output = value;
+    return true;
+}
+bool set_short(command_line &line, const char *) {
+    line.short_report = true;
+    return true;
+}
+bool ask_help(command_line &line, const char *) {
+    line.run = print_help;
+    return true;
+}
+bool ask_version(command_line &line, const char *) {
+    line.run = print_version;
+    return true;
+}
+
+// clang-format off
 constexpr option_spec options[] = {
-    {"-o", option_value::required, for_report | for_delta,
-     [](command_line &line, const char *value) {
-         line.output = value;
-         return true;
-     }},
-    {"--short", option_value::none, for_report | for_delta,
-     [](command_line &line, const char *) {
-         line.short_report = true;
-         return true;
-     }},
+    // name        value                   commands                 sets
+    {"-o",        option_value::required, for_report | for_delta, set_output},
+    {"--short",   option_value::none,     for_report | for_delta, set_short},
     // --help and --version end the parsing: they run at once, whatever else is given.
-    {"--help", option_value::none, all_commands,
-     [](command_line &line, const char *) {
-         line.run = print_help;
-         return true;
-     }},
-    {"-h", option_value::none, all_commands,
-     [](command_line &line, const char *) {
-         line.run = print_help;
-         return true;
-     }},
-    {"--version", option_value::none, all_commands,
-     [](command_line &line, const char *) {
-         line.run = print_version;
-         return true;
-     }},
+    {"--help",    option_value::none,     all_commands,           ask_help},
+    {"-h",        option_value::none,     all_commands,           ask_help},
+    {"--version", option_value::none,     all_commands,           ask_version},
 };
+// clang-format on
 
 // The option that `arg` spells, and in `attached` its value when it is part of `arg`.
 const option_spec *find_option(std::string_view arg, const char *&attached) {
     attached = nullptr;
     for (const option_spec &o : options) {
         if (arg == o.name) return &o;
-        if (o.value == option_value::none || !arg.starts_with(o.name)) continue;
+        if (!arg.starts_with(o.name)) continue;
         bool long_form = o.name.starts_with("--");
         if (long_form && arg[o.name.size()] == '=') {
             attached = arg.data() + o.name.size() + 1;
@@ -145,6 +148,8 @@ int parse_command_line(int argc, char **argv, command_line &line) {
         const char *value = nullptr;
         const option_spec *o = find_option(arg, value);
         if (o == nullptr) return usage_error("unknown option %s", arg);
+        if (value != nullptr && o->value == option_value::none)
+            return usage_error("%.*s takes no value", int(o->name.size()), o->name.data());
         if (value == nullptr && o->value == option_value::required) {
             if (i + 1 == argc) return usage_error("%s needs a value", arg);
             value = argv[++i];

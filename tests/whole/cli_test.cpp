@@ -65,7 +65,8 @@ TEST(Cli, UsageErrorIsOneLineNamingTheProblem) {
         {"help extra", "help takes no operands"},
         {"report " + sample + " -o", "-o needs a value"},
         {"report " + sample + " --wide", "unknown option --wide"},
-        {"--short=yes report " + sample, "unknown option --short=yes"},
+        {"--short=yes report " + sample, "--short takes no value"},
+        {"report " + sample + " --shorter", "unknown option --shorter"},
         {"help --short", "--short does not apply to help"},
         {"delta - - < " + sample, "only one image can come from standard input"},
     };
