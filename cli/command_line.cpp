@@ -66,10 +66,10 @@ struct option_spec {
 
 constexpr unsigned all_commands = UINT_MAX;
 
-// What each option sets.
+// What each option sets; false for a value it does not take.
 bool set_output(command_line &line, const char *value) {
     line.output = value;
-    return true;
+    return *value != '\0';
 }
 bool set_short(command_line &line, const char *) {
     line.short_report = true;
@@ -155,7 +155,7 @@ int parse_command_line(int argc, char **argv, command_line &line) {
             value = argv[++i];
         }
         if (!o->set(line, value))
-            return usage_error("%s is not a value of %.*s", value, int(o->name.size()), o->name.data());
+            return usage_error("'%s' is not a value of %.*s", value, int(o->name.size()), o->name.data());
         if (o->commands == all_commands) return exit_ok;  // --help, --version
         given.push_back({o, arg});
     }

@@ -64,6 +64,7 @@ TEST(Cli, UsageErrorIsOneLineNamingTheProblem) {
         {"delta " + sample, "delta takes two image files, OLD and NEW"},
         {"help extra", "help takes no operands"},
         {"report " + sample + " -o", "-o needs a value"},
+        {"report " + sample + " -o ''", "'' is not a value of -o"},
         {"report " + sample + " --wide", "unknown option --wide"},
         {"--short=yes report " + sample, "--short takes no value"},
         {"report " + sample + " --shorter", "unknown option --shorter"},
