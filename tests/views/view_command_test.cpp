@@ -52,6 +52,7 @@ TEST(DeltaViewCommand, ColourOnlyWhenAskedOrOnATerminal) {
         return run_command(env + " /usr/bin/script -qec '" + tool(pair + args) + "' /dev/null </dev/null").output;
     };
     EXPECT_TRUE(coloured(on_terminal("env -u NO_COLOR", "")));
+    EXPECT_TRUE(coloured(on_terminal("env -u NO_COLOR", " -o -")));  // standard output by name
     EXPECT_FALSE(coloured(on_terminal("NO_COLOR=1", "")));
     EXPECT_TRUE(coloured(on_terminal("NO_COLOR=1", " --color")));
     EXPECT_FALSE(coloured(on_terminal("env -u NO_COLOR", " --color=never")));
@@ -78,12 +79,12 @@ TEST(DeltaViewCommand, UsageErrorsAndFailures) {
         std::string says;
     };
     const usage_case cases[] = {
-        {pair + " --color=sometimes", 2, "--color takes auto, always or never"},
+        {pair + " --color=sometimes", 2, "'sometimes' is not a value of --color"},
         {pair + " --color --html", 2, "exclude each other"},
-        {" report " + office + " --html", 2, "belong to delta"},
-        {" report " + office + " --color=never", 2, "belong to delta"},
+        {" report " + office + " --html", 2, "--html does not apply to report"},
+        {" report " + office + " --color=never", 2, "--color=never does not apply to report"},
         {pair + " --html -o /nonexistent-directory/page.html", 1, "/nonexistent-directory/page.html"},
-        {pair + " --color -o /dev/full", 1, "could not be written"},
+        {pair + " --color -o /dev/full", 1, "cannot write /dev/full: No space left on device"},
         {" delta " + office + " /nonexistent/new.kds --html", 2, "/nonexistent/new.kds"},
     };
     for (const usage_case &c : cases) {
