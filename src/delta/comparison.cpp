@@ -95,7 +95,9 @@ uint16_t element_of(const delta_side &s) { return *s.snap->cursor.position; }
 // within the element. A list counts its repeats by key (station, port address, slot,
 // entry), so the repeat index is its place. The rows of the station scan are compacted,
 // each showing the next position that holds an entry, so there the place is the scan
-// position after the row; a scan that has run out stands past every position.
+// position after the row; a scan that has run out stands past every position. The
+// prefix lines of the country print one line whose repeat index carries the country
+// code: two images with different country codes hold that line at the same place.
 struct side_place {
     std::ptrdiff_t entry;
     uint32_t within;
@@ -107,9 +109,10 @@ constexpr uint32_t past_every_position = 0x10000;
 side_place place_of(const run_state &rs, const delta_side &s) {
     const delta_snapshot &snap = *s.snap;
     const uint16_t e = *snap.cursor.position;
+    const repeat_rule rule = e < element_limit ? repeat_table[e].rule : repeat_rule::fixed;
     uint32_t within = snap.cursor.repeat_index;
-    if (e < element_limit && repeat_table[e].rule == repeat_rule::scan)
-        within = snap.scan_ended ? past_every_position : snap.scan;
+    if (rule == repeat_rule::scan) within = snap.scan_ended ? past_every_position : snap.scan;
+    if (rule == repeat_rule::country) within = 0;
     return {snap.cursor.position - rs.plan.first, within};
 }
 

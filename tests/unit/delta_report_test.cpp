@@ -497,6 +497,21 @@ TEST(DeltaReport, HeadingsComeOnceBeforeTheFirstDifferenceOfTheirGroup) {
                                        changed_line(old_213, new_213) + changed_line(old_214, new_214));
 }
 
+// The prefix lines of the country are one line each, whatever the country code their
+// repeat index carries: a new country code changes that line, no line is lost or new.
+TEST(DeltaReport, CountryPrefixLinesStandAtOnePlace) {
+    const std::string austria = "country 43\nrec 107 43 - digits \"00\"\nrec 106 43 - digits \"0\"\n";
+    image germany("country 49\nrec 107 49 - digits \"00\"\nrec 106 49 - digits \"0\"\n");
+    image same_prefixes(austria);
+    image uk("country 44\nrec 107 44 - digits \"99\"\nrec 106 44 - digits \"0\"\n");
+    dated_files f;
+    ASSERT_EQ(delta(0, germany, same_prefixes, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    EXPECT_EQ(read_file(f.report), f.title_block());
+    ASSERT_EQ(delta(0, germany, uk, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    EXPECT_EQ(read_file(f.report), f.title_block() + changed_line(rendered_line(germany, 0, 169, 49),
+                                                                  rendered_line(uk, 0, 169, 44)));
+}
+
 TEST(DeltaReport, TitleNamesTheOldImageTwiceWithoutNewName) {
     image img("");
     dated_files f;
