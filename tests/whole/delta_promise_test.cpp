@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
@@ -204,7 +205,11 @@ class DeltaPromise : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(chdir(KDS_SOURCE_DIR), 0); }
 
-    std::string out(const std::string &name) { return testing::TempDir() + "promise_" + name; }
+    // Files of this test and process alone: tests may run side by side.
+    std::string out(const std::string &name) {
+        return testing::TempDir() + "promise_" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+               "_" + std::to_string(getpid()) + "_" + name;
+    }
 
     // The full reports and the delta report of two image texts, printed with `mode`.
     pair_report reports(const std::string &old_text, const std::string &new_text, int mode) {
@@ -220,6 +225,7 @@ protected:
             EXPECT_EQ(PrintDeltaKDS(mode, old_img, new_img, "old", "new", out("delta").c_str()), 1);
             p = {read_file(out("old")), read_file(out("new")), read_file(out("delta"))};
         }
+        for (const char *name : {"old", "new", "delta"}) std::remove(out(name).c_str());
         accs_free_image(old_img);
         accs_free_image(new_img);
         return p;
