@@ -59,7 +59,7 @@ struct delta_title {
 struct delta_sink {
     void *context;
     void (*title)(void *context, const delta_title &title);
-    // The empty line that opens each pass of aligning repeats.
+    // The empty line that opens each pass of stepping the sides apart until they meet again.
     void (*realign)(void *context);
     // The heading lines kept for the first difference of their group; before a lost line
     // the report file marks the first of them as lost too.
