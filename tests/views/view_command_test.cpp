@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <utime.h>
 
+#include <ctime>
+#include <fstream>
 #include <string>
 
 #include "command_run.h"
@@ -22,6 +25,57 @@ std::string tool(const std::string &args) { return std::string(KDS_CLI) + args; 
 std::string temp(const std::string &name) { return testing::TempDir() + "view_command_" + name; }
 
 bool coloured(const std::string &text) { return text.find("\x1b[") != std::string::npos; }
+
+// Write an image file whose last change is 5 March 2026, 9:07 local time.
+void write_image(const std::string &path, const std::string &body) {
+    std::ofstream(path, std::ios::binary) << "kds-image 1\nrec 10 0 - w 1\n" << body;
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 9;
+    t.tm_min = 7;
+    t.tm_isdst = -1;
+    utimbuf times{std::mktime(&t), std::mktime(&t)};
+    ASSERT_EQ(utime(path.c_str(), &times), 0);
+}
+
+// Abbreviated dialling of two small images: entry 1 renamed from "Caf\xE9", entry 3
+// new, entry 5 lost.
+TEST(DeltaViewCommand, ColourOfASmallPairByteForByte) {
+    std::string dir = testing::TempDir() + "view_command_small_pair_XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    write_image(dir + "/old.kds", "key 238 1 bchars \"Caf\\xE9\"\nkey 83 1 bdigits \"0711\"\n"
+                                  "key 238 5 bchars \"Taxi\"\nkey 83 5 bdigits \"0712\"\n");
+    write_image(dir + "/new.kds", "key 238 1 bchars \"Bar\"\nkey 83 1 bdigits \"0711\"\n"
+                                  "key 238 3 bchars \"<Courier>\"\nkey 83 3 bdigits \"0713\"\n");
+    const std::string bold = "\x1b[1m", red = "\x1b[31m", green = "\x1b[32m", rev = "\x1b[7m", unrev = "\x1b[27m",
+                      reset = "\x1b[0m", rest = "                                   ";
+    auto expected = [&](const std::string &cafe) {
+        return "\r\n" + bold + "Configuration changes: old.kds (5.03.2026 9:07) -> new.kds (5.03.2026 9:07)" + reset +
+               "\r\n\r\n" +
+               "\r\n" + bold + "Abbreviated dialling" + reset + "\r\n" + bold + "No. Name             Number" + reset +
+               "\r\n" + bold + "                     " + reset + "\r\n\r\n" +
+               red + rev + "001 " + cafe + unrev + "             0711" + rest + reset + "\r\n" +
+               green + rev + "001 Bar" + unrev + "              0711" + rest + reset + "\r\n" +
+               "\r\n" + green + "003 <Courier>        0713" + rest + reset + "\r\n" +
+               "\r\n" + red + "-- 005 Taxi             0712" + rest + reset + "\r\n";
+    };
+    struct locale_case {
+        const char *locale;
+        std::string cafe;
+    };
+    const locale_case cases[] = {
+        {"C.UTF-8", "Caf\xC3\xA9"},  // UTF-8 terminal
+        {"C", "Caf\xE9"},             // the report's own bytes
+    };
+    for (const locale_case &c : cases) {
+        kds_test::command_result r = run_command("cd " + dir + " && LC_ALL=" + c.locale + " " +
+                                                 tool(" delta old.kds new.kds --short --color"));
+        EXPECT_EQ(r.status, 0) << c.locale;
+        EXPECT_EQ(r.output, expected(c.cafe)) << c.locale;
+    }
+}
 
 TEST(DeltaViewCommand, ColourOnlyWhenAskedOrOnATerminal) {
     std::string plain = temp("plain.txt");
