@@ -25,7 +25,7 @@ void write_held(colour_view &v) {
     v.text.clear();
 }
 
-void wrote(colour_view &v) {
+void write_when_full(colour_view &v) {
     if (v.text.size() >= held_text) write_held(v);
 }
 
@@ -44,7 +44,7 @@ void show_title(void *context, const kds::delta_title &t) {
     }
     v.text += "\r\n\r\n";
     if (t.first_lines != nullptr) show_change(v, *t.first_lines);
-    wrote(v);
+    write_when_full(v);
 }
 
 void show_realign(void *context) { view_of(context).text += "\r\n"; }
@@ -55,25 +55,25 @@ void show_headings(void *context, const kds::delta_line *lines, unsigned count, 
     for (unsigned i = 0; i < count; ++i)
         append_line(v.text, lines[i], {}, heading_markup, i == 0 && before_lost_line ? lost_heading_marker : "",
                     v.cs, false);
-    wrote(v);
+    write_when_full(v);
 }
 
 void show_lost(void *context, kds::delta_line line) {
     colour_view &v = view_of(context);
     append_line(v.text, line, {}, lost_markup, lost_marker, v.cs, false);
-    wrote(v);
+    write_when_full(v);
 }
 
 void show_new(void *context, kds::delta_line line) {
     colour_view &v = view_of(context);
     append_line(v.text, line, {}, new_markup, "", v.cs, false);
-    wrote(v);
+    write_when_full(v);
 }
 
 void show_changed(void *context, const kds::delta_change &change) {
     colour_view &v = view_of(context);
     show_change(v, change);
-    wrote(v);
+    write_when_full(v);
 }
 
 }  // namespace
