@@ -1,9 +1,7 @@
 #include "contracts/db_access.h"
 #include "run/feature_flags.h"
-#include "run/print_plans.h"
 #include "run/repeat_counts.h"
 #include "run/report_run.h"
-#include "texts/texts.h"
 
 namespace kds {
 
@@ -22,6 +20,7 @@ void set_repeat_count(run_state &rs) {
         c.repeat_count = r.count;
         c.repeat_index = r.start;
         rs.scan_record = 0;
+        rs.scan_ended = false;
         break;
     case repeat_rule::feature_ports:
         c.repeat_count = feature_flag(3) ? 20 : 1;
@@ -47,14 +46,6 @@ bool advance_cursor(run_state &rs) {
     ++c.position;
     set_repeat_count(rs);
     return true;
-}
-
-void prepare_run(run_state &rs, int mode) {
-    rs.plan = mode == 1 ? print_plan{short_plan.data(), short_plan.size()}
-                        : print_plan{full_plan.data(), full_plan.size()};
-    bind_text_tables(rs);
-    select_plan(rs);
-    rs.cursor.aux = 0;
 }
 
 }  // namespace kds

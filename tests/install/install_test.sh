@@ -55,12 +55,16 @@ tree)
         [ "$(runpath "$lib/$f")" = "\$ORIGIN" ] || fail "RUNPATH of $f is '$(runpath "$lib/$f")'"
     done
     [ "$(runpath "$prefix/bin/kdsprint")" = "\$ORIGIN/../$KDS_LIBDIR" ] || fail "RUNPATH of kdsprint is '$(runpath "$prefix/bin/kdsprint")'"
-    # Every library of the project is found in the prefix, by the tool and by the print library.
-    for f in libkdsprint.so.0 libaccsK7Q2.so libtext_all.so; do
-        found=$(ldd "$prefix/bin/kdsprint" | awk -v name="$f" '$1 == name { print $3 }')
-        if [ -z "$found" ] || [ "$(realpath "$found")" != "$(realpath "$lib/$f")" ]; then
-            fail "kdsprint finds $f at '$found'"
-        fi
+    # The libraries of the project that the tool and the print library need are found
+    # in the prefix.
+    for f in bin/kdsprint "$KDS_LIBDIR/libkdsprint.so.0"; do
+        for needed in $(readelf -d "$prefix/$f" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+            [ -e "$lib/$needed" ] || continue  # a library of the system
+            found=$(ldd "$prefix/$f" | awk -v name="$needed" '$1 == name { print $3 }')
+            if [ -z "$found" ] || [ "$(realpath "$found")" != "$(realpath "$lib/$needed")" ]; then
+                fail "$f finds $needed at '$found'"
+            fi
+        done
     done
     "$prefix/bin/kdsprint" report "$image" -o "$work/tool.txt"
     check_report "$work/tool.txt"
