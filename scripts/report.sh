@@ -17,8 +17,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --target kdsprint_cli -j"$(nproc)" >&2
 
-# A first argument that names a file is the image to report on.
-if [ $# -gt 0 ] && [ -f "$1" ]; then
+# A first argument that names a file (or - for standard input) is the image to report on.
+if [ $# -gt 0 ] && { [ -f "$1" ] || [ "$1" = - ]; }; then
     set -- report "$@"
 fi
 exec "$build/cli/kdsprint" "$@"
