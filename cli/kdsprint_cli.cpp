@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "accs_image.h"
+#include "check_command.h"
 #include "kdsprint.h"
 
 namespace {
@@ -21,10 +22,12 @@ constexpr int exit_usage = 2;
 const char usage_text[] =
     "usage: kdsprint report IMAGE [-o FILE] [--short]\n"
     "       kdsprint delta OLD NEW [-o FILE] [--short]\n"
+    "       kdsprint check IMAGE...\n"
     "       kdsprint --help | --version\n"
     "\n"
     "  report   print the configuration report of the image file IMAGE\n"
     "  delta    print the lines in which the reports of OLD and NEW differ\n"
+    "  check    list what the image files set that no report reads or can show\n"
     "  -o FILE  write the report to FILE (created or truncated); without it the\n"
     "           report goes to standard output\n"
     "  --short  print the short report instead of the full one\n"
@@ -68,6 +71,7 @@ bool copy_to_stdout(const char *path) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (argc > 1 && std::strcmp(argv[1], "check") == 0) return run_check(argc - 2, argv + 2);
     std::vector<const char *> operands;
     const char *output = nullptr;
     bool short_report = false;

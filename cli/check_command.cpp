@@ -1,0 +1,91 @@
+// kdsprint check: the statements of an image that load but cannot be meant.
+#include "check_command.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "accs_image.h"
+#include "elements/tables_read.h"
+
+namespace {
+
+constexpr int exit_clean = 0;
+constexpr int exit_findings = 1;
+constexpr int exit_bad_image = 2;
+
+// Control bytes that the strings of a table are meant to hold, as its rendering reads
+// them: table 350 shows a byte below 10 as that digit, table 212 ends a string at an
+// element 0.
+struct meant_controls {
+    uint16_t table;
+    uint8_t first;
+    uint8_t last;
+};
+constexpr meant_controls meant_controls_of_tables[] = {
+    // table  bytes
+    {350,     0x00, 0x09},
+    {212,     0x00, 0x00},
+};
+
+bool is_meant(unsigned table, unsigned byte) {
+    for (const meant_controls &m : meant_controls_of_tables)
+        if (m.table == table && byte >= m.first && byte <= m.last) return true;
+    return false;
+}
+
+// Lists the control bytes of a record's strings that its table does not give a meaning;
+// returns true when there are any.
+bool report_controls(const char *path, const accs_statement &s) {
+    char list[256];
+    int used = 0;
+    unsigned found = 0;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        if ((s.string_controls[byte / 8] >> (byte % 8) & 1u) == 0 || is_meant(s.table, byte)) continue;
+        if (++found <= 8)
+            used += std::snprintf(list + used, sizeof list - used, "%s0x%02X", found > 1 ? ", " : "", byte);
+    }
+    if (found == 0) return false;
+    std::printf("%s:%u: a string holds the control character%s %s%s, which the report would print as it is\n",
+                path, s.line, found > 1 ? "s" : "", list, found > 8 ? ", ..." : "");
+    return true;
+}
+
+// Checks one loaded image; returns true when it has findings.
+bool check_image(const char *path, const accs_image *image) {
+    std::vector<accs_statement> statements(accs_image_statements(image, nullptr, 0));
+    accs_image_statements(image, statements.data(), statements.size());
+    bool findings = false;
+    for (const accs_statement &s : statements) {
+        if (s.kind != ACCS_REC && s.kind != ACCS_KEY) continue;
+        if (!kds::tables_read::is_read(s.table)) {
+            std::printf("%s:%u: record of table %u, which the report never reads\n", path, s.line, s.table);
+            findings = true;
+        }
+        findings = report_controls(path, s) || findings;
+    }
+    return findings;
+}
+
+}  // namespace
+
+int run_check(int count, char **images) {
+    if (count < 1) {
+        std::fprintf(stderr, "kdsprint: check takes one or more image files; try 'kdsprint --help'\n");
+        return exit_bad_image;
+    }
+    int status = exit_clean;
+    for (int i = 0; i < count; ++i) {
+        char err[512] = "";
+        accs_image *image = accs_load_image(images[i], err, sizeof err);
+        if (image == nullptr) {
+            std::fprintf(stderr, "kdsprint: %s\n", err);
+            status = exit_bad_image;
+            continue;
+        }
+        if (check_image(images[i], image) && status == exit_clean) status = exit_findings;
+        accs_free_image(image);
+    }
+    std::fflush(stdout);
+    return status;
+}
