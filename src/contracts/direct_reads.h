@@ -21,7 +21,7 @@ inline constexpr direct_read direct_reads[] = {
     {10,   "report language: element 0 of record 0; without that record the report is in German"},
     {56,   "call number of a station index (the record at that index), wherever a call number is shown"},
     {57,   "entries of the eight-column lists of tables 4 and 78: record (value of 4 or 78, column 0-7)"},
-    {72,   "record 0, elements 1 and 2: amounts with two decimals (1) or in whole units (0)"},
+    {72,   "licence codes: read again at the entry by the rendering of element 8"},
     {83,   "keyed dial strings of the station scan (element 19)"},
     {96,   "prefixes of tables 302 and 304: record (value, 0-9), the first that is not empty"},
     {124,  "station codes (element 36): element 0 of record (station, -)"},
@@ -29,12 +29,12 @@ inline constexpr direct_read direct_reads[] = {
     {156,  "records (station, 0-7): entries that make a station count"},
     {157,  "records (station, 0-7): entries that make a station count"},
     {238,  "keyed names of the station scan (element 19)"},
+    {250,  "service codes: read again at the entry by the rendering of element 11"},
     {260,  "shown for value 1 of table 24, at the same record"},
     {373,  "number list (element 22): records 0-999 that begin with a dial string"},
     {424,  "module type of a slot: element 0 of record (slot, -)"},
     {425,  "port numbers (table 411): slot of a port index"},
     {577,  "feature flags: record 2 (trunk module lines), record 3 (20 trunk lines of slot 0)"},
-    {750,  "number of decimals in which amounts are stored"},
 };
 
 }  // namespace kds
