@@ -18,7 +18,7 @@ struct direct_read {
 inline constexpr direct_read direct_reads[] = {
     // table  use
     {9,    "date order of the title line: 41 shows month.day.year, anything else day.month.year"},
-    {10,   "report language: element 0 of record 0; without that record the report is in German"},
+    {10,   "report language: element 0 of record 0, numbered as the values show and 1 for English (US); without that record the report is in German"},
     {56,   "call number of a station index (the record at that index), wherever a call number is shown"},
     {57,   "entries of the eight-column lists of tables 4 and 78: record (value of 4 or 78, column 0-7)"},
     {72,   "licence codes: read again at the entry by the rendering of element 8"},
