@@ -387,6 +387,15 @@ element_values station_row(uint16_t e) {
                                     : "one line for each station index k = 0 to 123"};
 }
 
+// The module types that have a name, with the name in English.
+string list_of_named_types() {
+    std::map<uint16_t, uint16_t> by_type;
+    for (const port_row_table::module_name &m : port_row_table::module_names) by_type[m.type] = m.text;
+    string s;
+    for (const auto &[type, text] : by_type) s += (s.empty() ? "" : ", ") + std::to_string(type) + " " + text_of(text);
+    return s;
+}
+
 string ports(unsigned n) { return std::to_string(n) + (n == 1 ? " port" : " ports"); }
 
 string module_types_with_ports() {
@@ -453,6 +462,50 @@ element_values numbered_list_row(uint16_t e) {
     return {join(cells_of(n.cells, row_names{}), "; "), repeats_of(e)};
 }
 
+element_values scan_row(uint16_t e) {
+    using namespace station_row_table;
+    const string name = std::to_string(scan_name_table), digits = std::to_string(scan_digits_table);
+    return {"`" + name + "` entry and name (`key " + name + " ENTRY`); `" + digits + "` digit string (`key " + digits +
+                " ENTRY`)",
+            "one line for each entry 0 to " + std::to_string(scan_limit - 1) + " that has a table-" + digits +
+                " key whose first byte is not 0xFF and a table-" + name + " key with a name; at most " +
+                std::to_string(repeat_table[e].count) + " lines"};
+}
+
+element_values number_list_row(uint16_t e) {
+    const string table = std::to_string(station_row_table::number_list_table);
+    return {"entry number r; `" + table + " r -` digit string",
+            "one line for each record r = 0 to " + std::to_string(repeat_table[e].count - 1) + " of table " + table +
+                " that holds digits"};
+}
+
+element_values station_code_row(uint16_t e) {
+    using namespace station_row_table;
+    const string table = std::to_string(code_table);
+    return {"`56 k -` call number; text \"" + text_of(code_label_text) + "\"; `" + table +
+                " k -` element 0 + 1 in two digits",
+            "one line for each station index k = 0 to " + std::to_string(repeat_table[e].count - 1) +
+                " whose table-" + table + " record is not 0xFFFF"};
+}
+
+element_values module_row(uint16_t e) {
+    using namespace port_row_table;
+    return {"slot; name of the module type (`" + std::to_string(module_table) + " r -`)",
+            "one line for each slot r = " + std::to_string(repeat_table[e].start) + " to " +
+                std::to_string(last_slot) + " that holds a module of a named type: " + list_of_named_types()};
+}
+
+element_values station_count() {
+    const station_count_reads &c = station_count_rule;
+    const string entries = " k 0-" + std::to_string(c.entries_per_station - 1) + "`";
+    return {"number of stations k = 0 to " + std::to_string(c.stations_counted - 1) +
+                " that have a device (`device`), are not one of the stations in `" + std::to_string(c.excluded_table) +
+                " 0-" + std::to_string(c.excluded_records - 1) + " -`, and have a record `" +
+                std::to_string(c.entry_tables[0]) + entries + " or `" + std::to_string(c.entry_tables[1]) + entries +
+                " whose element 0 is not 0",
+            "one line"};
+}
+
 element_values values_of(uint16_t e) {
     using namespace element_tables;
     const value_action &a = value_table[e];
@@ -466,22 +519,15 @@ element_values values_of(uint16_t e) {
         else if (a.handler == print_slot_port_row) v = slot_port_row(e);
         else if (a.handler == print_numbered_row) v = numbered_list_row(e);
         else if (a.handler == print_scan_row)
-            v = {"`238` entry and name (keyed); `83` digit string (keyed)",
-                 "one line for each entry 0 to 299 that has a table-83 key whose first byte is not 0xFF and a "
-                 "table-238 key with a name"};
+            v = scan_row(e);
         else if (a.handler == print_number_list_row)
-            v = {"entry number r; `373 r -` digit string", "one line for each record r = 0 to 999 of table 373 that "
-                                                            "holds digits"};
+            v = number_list_row(e);
         else if (a.handler == print_station_code_row)
-            v = {"`56 k -` call number; text \"" + text_of(700) + "\"; `124 k -` element 0 + 1 in two digits",
-                 "one line for each station index k = 0 to 123 whose table-124 record is not 0xFFFF"};
+            v = station_code_row(e);
         else if (a.handler == print_module_row)
-            v = {"slot; name of the module type (`424 r -`)", "one line for each slot r = 2 to 6 that holds a module "
-                                                              "of a named type"};
+            v = module_row(e);
         else if (a.handler == print_station_count)
-            v = {"number of stations 0 to 122 that have a device (`device`), are not one of the stations of `132 0-3 "
-                 "-`, and have a record `156 k 0-7` or `157 k 0-7` whose element 0 is not 0",
-                 "one line"};
+            v = station_count();
         break;
     default: v = {"", repeats_of(e)}; break;
     }

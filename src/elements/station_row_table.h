@@ -55,6 +55,20 @@ inline constexpr uint16_t prefix_text = 557;
 // Width of the call-number cell, without the space after it.
 inline constexpr uint8_t call_number_width = 6;
 
+// The scan of element 19: the positions 0 to scan_limit - 1 of the keyed tables, the name
+// of table 238 padded to 17 columns and the dial string of table 83.
+inline constexpr uint16_t scan_name_table = 238;
+inline constexpr uint16_t scan_digits_table = 83;
+inline constexpr uint16_t scan_limit = 300;
+
+// The number list of element 22: the records of table 373 that hold digits.
+inline constexpr uint16_t number_list_table = 373;
+
+// The station codes of element 36: element 0 of the table-124 record of a station, shown
+// plus 1 after text 700; 0xFFFF is no code.
+inline constexpr uint16_t code_table = 124;
+inline constexpr uint16_t code_label_text = 700;
+
 // Station layout of each element number: its position in station_layouts plus 1, or 0.
 constexpr std::array<uint8_t, element_limit> make_layout_index() {
     std::array<uint8_t, element_limit> index{};

@@ -30,7 +30,6 @@ void put_call_number_cell(run_state &rs, uint16_t k) {
 // Scan, number list and station code rows
 // ---------------------------------------------------------------------------------------
 
-constexpr uint16_t scan_limit = 300;  // scan positions of element 19
 constexpr uint8_t empty_entry = 0xFF;
 constexpr unsigned scan_entry_byte = 6;  // first byte after the key of a keyed record
 constexpr uint8_t scan_value_width = 17;
@@ -39,7 +38,6 @@ constexpr uint8_t number_width = 3;         // entry number of element 22, right
 constexpr uint8_t number_gap = 18;          // spaces between the entry number and its digits
 constexpr unsigned number_digit_elements = 11;
 
-constexpr uint16_t code_label_text = 700;
 constexpr uint16_t no_code = 0xFFFF;
 
 // True when table 83 holds an entry at the scan position. The entry byte is preset to
@@ -50,7 +48,7 @@ bool scan_entry_present(const run_state &rs) {
     std::memcpy(record, &rs.scan_record, sizeof rs.scan_record);
     std::memcpy(record + 2, &key_marker, sizeof key_marker);
     record[scan_entry_byte] = empty_entry;
-    db_rddtb(83, no_index, no_index, record);
+    db_rddtb(scan_digits_table, no_index, no_index, record);
     return record[scan_entry_byte] != empty_entry;
 }
 
@@ -86,7 +84,7 @@ void print_scan_row(run_state &rs) {
     for (; rs.scan_record < scan_limit; ++rs.scan_record) {
         if (!scan_entry_present(rs)) continue;
         const uint8_t start = rs.line_len;
-        const uint8_t n = format_table_value(rs, 238, no_index, no_index);
+        const uint8_t n = format_table_value(rs, scan_name_table, no_index, no_index);
         if (n == 0) {
             // A name that begins with its end byte shows no characters, but its entry
             // number is already on the line: take it back, the position is skipped.
@@ -94,7 +92,7 @@ void print_scan_row(run_state &rs) {
             continue;
         }
         put_spaces(rs, pad_count(scan_value_width, n));
-        format_table_value(rs, 83, no_index, no_index);
+        format_table_value(rs, scan_digits_table, no_index, no_index);
         ++rs.scan_record;
         return;
     }
@@ -107,7 +105,7 @@ void print_scan_row(run_state &rs) {
 void print_number_list_row(run_state &rs) {
     alignas(8) uint8_t record[max_record_bytes];
     for (; rs.cursor.repeat_index < rs.cursor.repeat_count; ++rs.cursor.repeat_index) {
-        if (read_indexed_record(373, rs.cursor.repeat_index, record) == 0 || record[0] == empty_entry) continue;
+        if (read_indexed_record(number_list_table, rs.cursor.repeat_index, record) == 0 || record[0] == empty_entry) continue;
         uint8_t digits[11];  // up to 10 digits and the end byte
         to_decimal_digits(rs.cursor.repeat_index, digits, 0xFF);
         const uint8_t len = find_byte(digits, 0xFF);
@@ -124,7 +122,7 @@ void print_number_list_row(run_state &rs) {
 void print_station_code_row(run_state &rs) {
     alignas(8) uint8_t record[max_record_bytes];
     for (; rs.cursor.repeat_index < rs.cursor.repeat_count; ++rs.cursor.repeat_index) {
-        if (read_indexed_record(124, rs.cursor.repeat_index, record) == 0) continue;
+        if (read_indexed_record(code_table, rs.cursor.repeat_index, record) == 0) continue;
         const uint16_t code = record_element(record, 0);
         if (code == no_code) continue;
         put_call_number_cell(rs, rs.cursor.repeat_index);
