@@ -122,6 +122,17 @@ string collapse(const string &s) {
     return trim_right(out);
 }
 
+// A caption line without its menu-path references: a title for its section.
+string without_references(string s) {
+    const string open = text_of(1351), close = text_of(1352);
+    for (std::size_t a; !open.empty() && (a = s.find(open)) != string::npos;) {
+        const std::size_t b = s.find(close, a + open.size());
+        if (b == string::npos) break;
+        s.erase(a, b + close.size() - a);
+    }
+    return collapse(s);
+}
+
 // A text for a cell of a Markdown table.
 string cell(string s) {
     string out;
@@ -370,7 +381,18 @@ string repeats_of(uint16_t e) {
     case repeat_rule::scan: return "up to " + std::to_string(r.count) + " lines";
     case repeat_rule::feature_ports: return "one line, 20 (r = 0 to 19) when feature flag 3 (table 577 record 3) is set";
     case repeat_rule::country: return "one line, r = the country code (`country`)";
-    case repeat_rule::unchanged: return "as many lines as the element before";
+    case repeat_rule::unchanged: {
+        // The count the nearest element before it in the full plan set.
+        uint16_t before = e;
+        for (std::size_t i = full_plan.size(); i-- > 1;)
+            if (full_plan[i] == e) {
+                std::size_t k = i - 1;
+                while (k > 0 && repeat_table[full_plan[k]].rule == repeat_rule::unchanged) --k;
+                before = full_plan[k];
+                break;
+            }
+        return std::to_string(repeat_table[before].count) + " lines, as element " + std::to_string(before);
+    }
     }
     return "";
 }
@@ -611,7 +633,7 @@ void write_sections(std::ostream &out) {
         for (uint16_t e : section) {
             for (const string &l : caption_lines(e, 0)) {
                 if (!l.empty()) printed.push_back(l);
-                if (title.empty()) title = collapse(l);
+                if (title.empty()) title = without_references(collapse(l));
             }
             if (has_later_caption(e))
                 for (const string &l : caption_lines(e, 1))
