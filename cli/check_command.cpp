@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "accs_image.h"
@@ -51,6 +53,24 @@ bool report_controls(const char *path, const accs_statement &s) {
     return true;
 }
 
+std::string index_text(unsigned index) { return index == 0xFFFF ? "-" : std::to_string(index); }
+
+// A record of a table that is read, but never in the form of this record: with an index
+// where the table is read without, or the other way round.
+bool report_form(const char *path, const accs_statement &s) {
+    const uint8_t forms = kds::tables_read::forms_read(s.table);
+    if ((forms & kds::read_form(static_cast<uint16_t>(s.first), static_cast<uint16_t>(s.second))) != 0) return false;
+    const std::string t = std::to_string(s.table);
+    std::string read_as;
+    const std::pair<uint8_t, const char *> shapes[] = {
+        {kds::read_without_index, " - -"}, {kds::read_first_index, " I -"}, {kds::read_both_indexes, " I J"}};
+    for (const auto &[form, shape] : shapes)
+        if ((forms & form) != 0) read_as += (read_as.empty() ? "rec " : " or rec ") + t + shape;
+    std::printf("%s:%u: record %s %s %s, which the report never reads: it reads table %s only as %s\n", path, s.line,
+                t.c_str(), index_text(s.first).c_str(), index_text(s.second).c_str(), t.c_str(), read_as.c_str());
+    return true;
+}
+
 // Checks one loaded image; returns true when it has findings.
 bool check_image(const char *path, const accs_image *image) {
     std::vector<accs_statement> statements(accs_image_statements(image, nullptr, 0));
@@ -61,6 +81,8 @@ bool check_image(const char *path, const accs_image *image) {
         if (!kds::tables_read::is_read(s.table)) {
             std::printf("%s:%u: record of table %u, which the report never reads\n", path, s.line, s.table);
             findings = true;
+        } else if (s.kind == ACCS_REC) {
+            findings = report_form(path, s) || findings;
         }
         findings = report_controls(path, s) || findings;
     }

@@ -669,10 +669,11 @@ void write_tables(std::ostream &out) {
     for (const direct_read &d : direct_reads) uses[d.table] = d.use;
 
     out << "\n## Tables\n\n"
-           "Every table the report reads, with what its record shows and the elements that show it. "
-           "Element k of a record is its k-th 16-bit element (`w`); a text choice names its values with the "
-           "English texts. Records of other tables are never read.\n\n";
-    out << "| Table | Shown as | Values | Elements |\n|---|---|---|---|\n";
+           "Every table the report reads: the form of its records that the report reads (`I` and `J` stand "
+           "for indexes, `-` for none), what a record shows, and the elements that show it. Element k of a "
+           "record is its k-th 16-bit element (`w`); a text choice names its values with the English texts. "
+           "Records of other tables, and records of another form, are never read.\n\n";
+    out << "| Table | Records | Shown as | Values | Elements |\n|---|---|---|---|---|\n";
     for (uint16_t t : tables_read::tables) {
         const kind_note *n = note_of(t);
         const bool used = uses.count(t) != 0;
@@ -687,7 +688,15 @@ void write_tables(std::ostream &out) {
             for (uint16_t e : readers[t]) list.push_back(std::to_string(e));
             elements = join(list, ", ");
         }
-        out << "| " << t << " | " << cell(shown) << " | " << cell(values) << " | " << elements << " |\n";
+        std::vector<string> forms;
+        const std::pair<uint8_t, const char *> shapes[] = {
+            {read_without_index, " - -"}, {read_first_index, " I -"}, {read_both_indexes, " I J"}};
+        for (const auto &[form, shape] : shapes)
+            if ((tables_read::forms_read(t) & form) != 0)
+                forms.push_back("`" + string(t == 83 || t == 238 ? "key " : "rec ") + std::to_string(t) +
+                                (t == 83 || t == 238 ? " ENTRY" : shape) + "`");
+        out << "| " << t << " | " << join(forms, "<br>") << " | " << cell(shown) << " | " << cell(values) << " | "
+            << elements << " |\n";
     }
 }
 

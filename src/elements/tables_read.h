@@ -56,17 +56,18 @@ constexpr void for_each_value_step(F &&f) {
         f(v.element, notation::V(v.table, notation::row, notation::j));
 }
 
-constexpr std::array<bool, table_limit> make_read_flags() {
-    std::array<bool, table_limit> read{};
-    for_each_value_step([&](uint16_t, const step &st) { read[st.a] = true; });
-    for (const direct_read &d : direct_reads) read[d.table] = true;
-    return read;
+// The forms in which each table is read (read_without_index ...), 0 for a table never read.
+constexpr std::array<uint8_t, table_limit> make_read_forms() {
+    std::array<uint8_t, table_limit> forms{};
+    for_each_value_step([&](uint16_t, const step &st) { forms[st.a] |= read_form(st.b, st.c); });
+    for (const direct_read &d : direct_reads) forms[d.table] |= d.forms;
+    return forms;
 }
-inline constexpr auto read_flags = make_read_flags();
+inline constexpr auto read_forms = make_read_forms();
 
 constexpr std::size_t count_read() {
     std::size_t n = 0;
-    for (bool b : read_flags) n += b;
+    for (uint8_t f : read_forms) n += f != 0;
     return n;
 }
 
@@ -75,11 +76,14 @@ inline constexpr auto tables = [] {
     std::array<uint16_t, count_read()> list{};
     std::size_t k = 0;
     for (unsigned t = 0; t < table_limit; ++t)
-        if (read_flags[t]) list[k++] = static_cast<uint16_t>(t);
+        if (read_forms[t] != 0) list[k++] = static_cast<uint16_t>(t);
     return list;
 }();
 
 // True when the library reads records of `table`.
-constexpr bool is_read(unsigned table) { return table < table_limit && read_flags[table]; }
+constexpr bool is_read(unsigned table) { return table < table_limit && read_forms[table] != 0; }
+
+// The forms in which the library reads `table`; 0 when it never does.
+constexpr uint8_t forms_read(unsigned table) { return table < table_limit ? read_forms[table] : 0; }
 
 }  // namespace kds::tables_read

@@ -1,8 +1,9 @@
 // The list of the tables the print library reads, held against the reads it makes: this
 // program defines db_rddtb itself, ahead of libaccsK7Q2, records the table of every read
-// and passes the read on. Full and short reports and deltas of the sample images, and of
-// an image that holds a record for every table at the first indexes, must read only
-// tables of the list, and the second image must read every table of it.
+// and whether it was read with no index, one or two, and passes the read on. Full and
+// short reports and deltas of the sample images, and of an image that holds a record for
+// every table at the first indexes, must read only tables of the list in the forms the
+// list gives, and the second image must read every table of it in every one of them.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,7 +21,8 @@ namespace {
 
 using db_read = int (*)(int, unsigned short, unsigned short, void *);
 
-std::array<bool, 65536> tables_seen{};
+// The forms (read_without_index ...) in which each table has been read.
+std::array<uint8_t, 65536> forms_seen{};
 
 }  // namespace
 
@@ -28,7 +30,7 @@ std::array<bool, 65536> tables_seen{};
 // first in the dynamic linker's search.
 extern "C" int db_rddtb(int table, unsigned short idx1, unsigned short idx2, void *record) {
     static const db_read next = reinterpret_cast<db_read>(dlsym(RTLD_NEXT, "db_rddtb"));
-    tables_seen[static_cast<unsigned>(table) & 0xFFFFu] = true;
+    forms_seen[static_cast<unsigned>(table) & 0xFFFFu] |= kds::read_form(idx1, idx2);
     return next != nullptr ? next(table, idx1, idx2, record) : 0;
 }
 
@@ -54,10 +56,12 @@ void print_everything(const std::vector<loaded> &images) {
     std::filesystem::remove(report);
 }
 
-std::string tables_outside_list() {
+// The tables, or forms of a table, read but not in the list.
+std::string reads_outside_list() {
     std::string outside;
-    for (unsigned t = 0; t < tables_seen.size(); ++t)
-        if (tables_seen[t] && !kds::tables_read::is_read(t)) outside += " " + std::to_string(t);
+    for (unsigned t = 0; t < forms_seen.size(); ++t)
+        if ((forms_seen[t] & ~kds::tables_read::forms_read(t)) != 0)
+            outside += " " + std::to_string(t) + "/" + std::to_string(forms_seen[t]);
     return outside;
 }
 
@@ -71,9 +75,9 @@ TEST(TablesRead, SampleReportsReadOnlyListedTables) {
         images.push_back({image, f.path().string()});
     }
     ASSERT_FALSE(images.empty());
-    tables_seen = {};
+    forms_seen = {};
     print_everything(images);
-    EXPECT_EQ(tables_outside_list(), "");
+    EXPECT_EQ(reads_outside_list(), "");
     for (const loaded &l : images) accs_free_image(l.image);
 }
 
@@ -110,12 +114,13 @@ TEST(TablesRead, EveryListedTableIsReadAndNoOther) {
     char err[256] = "";
     accs_image *image = accs_parse_image(text.data(), text.size(), "dense", err, sizeof err);
     ASSERT_NE(image, nullptr) << err;
-    tables_seen = {};
+    forms_seen = {};
     print_everything({{image, KDS_SOURCE_DIR "/samples/empty.kds"}});
-    EXPECT_EQ(tables_outside_list(), "");
+    EXPECT_EQ(reads_outside_list(), "");
     std::string never_read;
     for (uint16_t t : kds::tables_read::tables)
-        if (!tables_seen[t]) never_read += " " + std::to_string(t);
+        if (forms_seen[t] != kds::tables_read::forms_read(t))
+            never_read += " " + std::to_string(t) + "/" + std::to_string(kds::tables_read::forms_read(t));
     EXPECT_EQ(never_read, "");
     accs_free_image(image);
 }

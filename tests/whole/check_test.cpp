@@ -1,5 +1,6 @@
-// kdsprint check: the records no report reads and the strings with control characters,
-// named by file and line, and the exit status over several images.
+// kdsprint check: the records no report reads (tables never read, or a form of record a
+// table is never read in) and the strings with control characters, named by file and
+// line, and the exit status over several images.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -60,6 +61,15 @@ TEST(Check, FindingsNameFileAndLine) {
         {"rec 10 0 - w 1\nrec 4242 1 - w 1\n# note\nrec 65 0 - chars \"Desk\"\n",
          "FILE:3: record of table 4242, which the report never reads\n"
          "FILE:5: record of table 65, which the report never reads\n"},
+        // Records of read tables in a form the report never reads: indexes where the table is
+        // read without, none where it is read with one, one where it is read with two.
+        {"rec 11 0 - w 1 2 3\nrec 11 - - w 1 2 3\nrec 56 - - digits \"1\"\nrec 156 0 - w 1\nrec 212 - - w 1\n"
+         "rec 212 0 65535 w 1\nrec 212 2 0 chars \"A\"\n",
+         "FILE:2: record 11 0 -, which the report never reads: it reads table 11 only as rec 11 - -\n"
+         "FILE:4: record 56 - -, which the report never reads: it reads table 56 only as rec 56 I -\n"
+         "FILE:5: record 156 0 -, which the report never reads: it reads table 156 only as rec 156 I J\n"
+         "FILE:6: record 212 - -, which the report never reads: it reads table 212 only as rec 212 I - or "
+         "rec 212 I J\n"},
         // Control characters in chars and bchars strings; \xFF ends a string and is no finding.
         {"rec 55 0 - chars \"A\\x09B\\x0A\" chars \"\\xFF\"\nkey 238 1 bchars \"Ann\\x85\"\n",
          "FILE:2: a string holds the control characters 0x09, 0x0A, which the report would print as it is\n"
