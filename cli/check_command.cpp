@@ -9,6 +9,7 @@
 
 #include "accs_image.h"
 #include "elements/tables_read.h"
+#include "formatters/number_renderings.h"
 
 namespace {
 
@@ -16,24 +17,15 @@ constexpr int exit_clean = 0;
 constexpr int exit_findings = 1;
 constexpr int exit_bad_image = 2;
 
-// Control bytes that the strings of a table are meant to hold, as its rendering reads
-// them: table 350 shows a byte below 10 as that digit, table 212 ends a string at an
-// element 0.
-struct meant_controls {
-    uint16_t table;
-    uint8_t first;
-    uint8_t last;
-};
-constexpr meant_controls meant_controls_of_tables[] = {
-    // table  bytes
-    {350,     0x00, 0x09},
-    {212,     0x00, 0x00},
-};
+// Table 212 ends its strings at an element 0: a 0 written there is its end mark.
+constexpr uint16_t zero_ended_table = 212;
 
+// Control bytes that the strings of a table are meant to hold, as its rendering reads
+// them: bytes below 10 shown as digits, and the end mark of table 212.
 bool is_meant(unsigned table, unsigned byte) {
-    for (const meant_controls &m : meant_controls_of_tables)
-        if (m.table == table && byte >= m.first && byte <= m.last) return true;
-    return false;
+    for (uint16_t t : kds::digit_byte_string_tables)
+        if (t == table && byte < 10) return true;
+    return table == zero_ended_table && byte == 0;
 }
 
 // Lists the control bytes of a record's strings that its table does not give a meaning;
