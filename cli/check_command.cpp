@@ -1,4 +1,4 @@
-// kdsprint check: the statements of an image that load but cannot be meant.
+// The check command: the statements of an image that load but cannot be meant.
 #include "check_command.h"
 
 #include <cstdint>
@@ -10,12 +10,16 @@
 #include "accs_image.h"
 #include "elements/tables_read.h"
 #include "formatters/number_renderings.h"
+#include "image_input.h"
+#include "messages.h"
+
+namespace kds_cli {
 
 namespace {
 
-constexpr int exit_clean = 0;
+constexpr int exit_clean = exit_ok;
 constexpr int exit_findings = 1;
-constexpr int exit_bad_image = 2;
+constexpr int exit_bad_image = exit_usage;
 
 // Table 212 ends its strings at an element 0: a 0 written there is its end mark.
 constexpr uint16_t zero_ended_table = 212;
@@ -83,23 +87,19 @@ bool check_image(const char *path, const accs_image *image) {
 
 }  // namespace
 
-int run_check(int count, char **images) {
-    if (count < 1) {
-        std::fprintf(stderr, "kdsprint: check takes one or more image files; try 'kdsprint --help'\n");
-        return exit_bad_image;
-    }
+int run_check(const command_line &line) {
     int status = exit_clean;
-    for (int i = 0; i < count; ++i) {
-        char err[512] = "";
-        accs_image *image = accs_load_image(images[i], err, sizeof err);
-        if (image == nullptr) {
-            std::fprintf(stderr, "kdsprint: %s\n", err);
+    for (const char *operand : line.operands) {
+        loaded_image image;
+        if (!load_image(operand, image)) {
             status = exit_bad_image;
             continue;
         }
-        if (check_image(images[i], image) && status == exit_clean) status = exit_findings;
-        accs_free_image(image);
+        const char *label = is_stdin_operand(operand) ? stdin_label : operand;
+        if (check_image(label, image.image) && status == exit_clean) status = exit_findings;
     }
     std::fflush(stdout);
     return status;
 }
+
+}  // namespace kds_cli

@@ -1,6 +1,8 @@
 /* kdsprint: the print library of the telephone system's administration application.
  * Both functions write a plain-text report file (CR LF line ends) and return 1 when it
- * was written, 0 when it could not be. One call at a time: neither is re-entrant. */
+ * was written, 0 when it could not be. Calls run one at a time: a call from another
+ * thread waits for the running one; a call made from inside a running call (on its
+ * thread) returns 0 and leaves its report file alone. */
 #ifndef KDSPRINT_H
 #define KDSPRINT_H
 

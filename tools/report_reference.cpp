@@ -35,6 +35,7 @@
 #include "elements/numbered_row_table.h"
 #include "elements/port_row_table.h"
 #include "elements/row_handlers.h"
+#include "elements/run_start.h"
 #include "elements/station_row_table.h"
 #include "elements/tables_read.h"
 #include "formatters/composite_renderings.h"

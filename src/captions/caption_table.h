@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "elements/layout_steps.h"
+#include "captions/layout_steps.h"
 #include "run/print_plans.h"
 #include "run/repeat_counts.h"
 

@@ -2,7 +2,7 @@
 // element and repeat under the cursor.
 #include "captions/caption_table.h"
 #include "captions/captions.h"
-#include "elements/layout_steps.h"
+#include "captions/layout_steps.h"
 #include "run/feature_flags.h"
 
 namespace kds {

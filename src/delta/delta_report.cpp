@@ -5,8 +5,8 @@
 
 #include "contracts/db_access.h"
 #include "delta/delta_steps.h"
+#include "elements/run_start.h"
 #include "output/report_file.h"
-#include "run/report_run.h"
 #include "texts/texts.h"
 
 namespace kds {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "delta/delta_steps.h"
@@ -25,9 +26,11 @@ void format_date_time(std::time_t t, char *date, char *time) {
 
 }  // namespace
 
+// The name "-" stands for an image read from standard input: it has no file, so its
+// date and time stay empty whatever a file of that name holds.
 void file_date_time(const char *name, char *date, char *time) {
     struct stat status {};
-    if (name == nullptr || stat(name, &status) != 0) {
+    if (name == nullptr || std::strcmp(name, "-") == 0 || stat(name, &status) != 0) {
         date[0] = '\0';
         time[0] = '\0';
         return;

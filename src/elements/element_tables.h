@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "elements/layout_steps.h"
+#include "captions/layout_steps.h"
 #include "elements/row_handlers.h"
 #include "run/print_plans.h"
 #include "run/repeat_counts.h"

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <span>
 
-#include "elements/layout_steps.h"
+#include "captions/layout_steps.h"
 #include "run/repeat_counts.h"
 
 namespace kds::numbered_row_table {

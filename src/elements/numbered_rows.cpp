@@ -1,6 +1,6 @@
 // Numbered list rows: the entry number followed by the entry's values in fixed columns.
+#include "captions/layout_steps.h"
 #include "elements/element_tables.h"
-#include "elements/layout_steps.h"
 #include "elements/numbered_row_table.h"
 #include "elements/row_handlers.h"
 #include "formatters/primitives.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "elements/layout_steps.h"
+#include "captions/layout_steps.h"
 
 namespace kds::port_row_table {
 

@@ -1,9 +1,9 @@
 // The element renderer: the caption, the value and the line ends of the element and
 // repeat under the cursor.
 #include "captions/captions.h"
+#include "captions/layout_steps.h"
 #include "elements/element_tables.h"
 #include "elements/elements.h"
-#include "elements/layout_steps.h"
 #include "output/line_buffer.h"
 #include "run/feature_flags.h"
 #include "run/report_run.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "elements/layout_steps.h"
+#include "captions/layout_steps.h"
 #include "run/repeat_counts.h"
 
 namespace kds::station_row_table {

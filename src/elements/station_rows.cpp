@@ -3,8 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "captions/layout_steps.h"
 #include "contracts/db_access.h"
-#include "elements/layout_steps.h"
 #include "elements/row_handlers.h"
 #include "elements/station_row_table.h"
 #include "formatters/primitives.h"

@@ -10,7 +10,7 @@
 
 #include "contracts/direct_reads.h"
 #include "elements/element_tables.h"
-#include "elements/layout_steps.h"
+#include "captions/layout_steps.h"
 #include "elements/numbered_row_table.h"
 #include "elements/port_row_table.h"
 #include "elements/station_row_table.h"

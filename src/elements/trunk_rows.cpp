@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <initializer_list>
 
-#include "elements/layout_steps.h"
+#include "captions/layout_steps.h"
 #include "elements/port_row_table.h"
 #include "elements/port_scans.h"
 #include "elements/row_handlers.h"

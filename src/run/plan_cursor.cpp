@@ -1,9 +1,7 @@
 #include "contracts/db_access.h"
 #include "run/feature_flags.h"
-#include "run/print_plans.h"
 #include "run/repeat_counts.h"
 #include "run/report_run.h"
-#include "texts/texts.h"
 
 namespace kds {
 
@@ -47,14 +45,6 @@ bool advance_cursor(run_state &rs) {
     ++c.position;
     set_repeat_count(rs);
     return true;
-}
-
-void prepare_run(run_state &rs, int mode) {
-    rs.plan = mode == 1 ? print_plan{short_plan.data(), short_plan.size()}
-                        : print_plan{full_plan.data(), full_plan.size()};
-    bind_text_tables(rs);
-    select_plan(rs);
-    rs.cursor.aux = 0;
 }
 
 }  // namespace kds

@@ -1,5 +1,4 @@
-// The report run: the element cursor over the print plan, the preparation of a run
-// and the composition of its first line.
+// The report run: the element cursor over the print plan.
 #pragma once
 
 #include <cstdint>
@@ -17,14 +16,6 @@ void set_repeat_count(run_state &rs);
 // Step to the next repeat or the next element. False when the plan is exhausted;
 // the cursor then stays where it is.
 bool advance_cursor(run_state &rs);
-
-// Choose the plan by mode (1: short plan, otherwise full), bind the texts, select the
-// plan and set aux to 0.
-void prepare_run(run_state &rs, int mode);
-
-// Compose CR LF and element 0 into the line buffer and leave the cursor on the plan's
-// second entry.
-void begin_report(run_state &rs);
 
 // True when the cursor stands on the last repeat of its element.
 inline bool on_last_repeat(const run_state &rs) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "elements/layout_steps.h"
+#include "captions/layout_steps.h"
 #include "test_support.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "accs_image.h"
 #include "captions/captions.h"
+#include "elements/run_start.h"
 #include "formatters/table_value.h"
 #include "output/line_buffer.h"
 #include "contracts/db_access.h"

@@ -10,13 +10,14 @@
 #include <string>
 
 #include "command_run.h"
+#include "scratch_dir.h"
 
 namespace {
 
-// Compile a directory holding the base catalogue usa.txt with the given text.
+// Compile a fresh directory holding the base catalogue usa.txt with the given text.
 kds_test::command_result compile(const std::string &catalogue) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "bad_catalogue";
-    std::filesystem::create_directories(dir);
+    kds_test::scratch_dir scratch;
+    const std::filesystem::path dir = scratch.path();
     std::ofstream(dir / "usa.txt", std::ios::binary) << catalogue;
     const std::string command = std::string(KDS_CATALOGUE_COMPILER) + " " + dir.string() + " usa empty " +
                                 (dir / "texts.cpp").string();

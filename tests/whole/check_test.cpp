@@ -110,6 +110,10 @@ TEST(Check, ImageThatDoesNotLoadWinsTheExitStatus) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.errors.find("/nonexistent/image.kds: No such file or directory"), std::string::npos) << r.errors;
 
+    r = check("- < " + unread);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "(standard input):2: record of table 4242, which the report never reads\n");
+
     r = check("");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.errors.find("check takes one or more image files"), std::string::npos) << r.errors;

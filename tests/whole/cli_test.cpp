@@ -1,84 +1,319 @@
-// The command-line tool: commands, output to a file or standard output, exit status
-// and messages.
+// The command-line tool: commands, usage errors, standard input and output, messages,
+// and how it replaces its output file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <sys/stat.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "command_run.h"
 #include "file_text.h"
+#include "scratch_dir.h"
 
 namespace {
 
+using kds_test::read_file;
+using kds_test::run_command;
+using kds_test::scratch_dir;
 using run_result = kds_test::command_result;
 
-run_result run(const std::string &args) { return kds_test::run_command(std::string(KDS_CLI) + " " + args); }
-
-using kds_test::read_file;
-
+const std::string cli = KDS_CLI;
 const std::string sample = KDS_SOURCE_DIR "/samples/office.kds";
+const std::string changed = KDS_SOURCE_DIR "/samples/office-changed.kds";
+const std::string empty_image = KDS_SOURCE_DIR "/samples/empty.kds";
 
-TEST(Cli, HelpVersionAndUsageErrors) {
+run_result run(const std::string &args) { return run_command(cli + " " + args); }
+
+// Run a bash script in `dir`, with $K standing for the tool.
+run_result run_in(const scratch_dir &dir, const std::string &script) {
+    return run_command("cd " + dir.path() + " && K=" + cli + " bash -c '" + script + "'");
+}
+
+std::string report_of(const std::string &args) { return run(args).output; }
+
+std::vector<std::string> entries(const scratch_dir &dir) {
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+unsigned permission_bits(const std::string &path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0u;
+}
+
+void copy_file(const std::string &from, const std::string &to) { std::ofstream(to, std::ios::binary) << read_file(from); }
+
+// ---- Usage ----------------------------------------------------------------------------
+
+TEST(Cli, UsageErrorIsOneLineNamingTheProblem) {
     struct usage_case {
         std::string args;
-        int status;
-        std::string says;
+        std::string problem;
     };
     const usage_case cases[] = {
-        {"--help", 0, "usage: kdsprint report IMAGE"},
-        {"--version", 0, "kdsprint "},
-        {"", 2, "no command given"},
-        {"print " + sample, 2, "unknown command print"},
-        {"report", 2, "report takes one image file"},
-        {"delta " + sample, 2, "delta takes two image files"},
-        {"report " + sample + " -o", 2, "-o needs a file name"},
-        {"report " + sample + " --wide", 2, "unknown option --wide"},
-        {"report /nonexistent/image.kds", 2, "/nonexistent/image.kds"},
-        {"report " + sample + " -o /nonexistent-directory/r.txt", 1, "could not be written"},
+        {"", "no command given"},
+        {"print " + sample, "unknown command print"},
+        {"report", "report takes one image file"},
+        {"report " + sample + " " + sample, "report takes one image file"},
+        {"delta " + sample, "delta takes two image files, OLD and NEW"},
+        {"help extra", "help takes no operands"},
+        {"report " + sample + " -o", "-o needs a value"},
+        {"report " + sample + " -o ''", "'' is not a value of -o"},
+        {"report " + sample + " --wide", "unknown option --wide"},
+        {"--short=yes report " + sample, "--short takes no value"},
+        {"report " + sample + " --shorter", "unknown option --shorter"},
+        {"help --short", "--short does not apply to help"},
+        {"delta - - < " + sample, "only one image can come from standard input"},
     };
     for (const usage_case &c : cases) {
         run_result r = run(c.args);
-        EXPECT_EQ(r.status, c.status) << c.args;
-        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.output, "kdsprint: " + c.problem + "; try 'kdsprint --help'\n") << c.args;
     }
 }
 
-TEST(Cli, BadImageNamesFileAndLine) {
-    std::string bad = testing::TempDir() + "bad_image.kds";
-    std::ofstream(bad) << "kds-image 1\nrec 56 5 -\nfrobnicate 3\n";
-    run_result r = run("report " + bad);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find(bad + ":"), std::string::npos) << r.output;
+TEST(Cli, HelpIsTheSameWhicheverWayItIsAsked) {
+    run_result help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("usage: kdsprint report IMAGE"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("--short  print the short report: date and time"), std::string::npos);
+    for (const char *args : {"help", "-h", "report --help", "frobnicate --help"}) {
+        run_result r = run(args);
+        EXPECT_EQ(r.status, 0) << args;
+        EXPECT_EQ(r.output, help.output) << args;
+    }
+    run_result version = run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("kdsprint ", 0), 0u) << version.output;
+}
+
+// ---- Images -----------------------------------------------------------------------------
+
+TEST(Cli, ImageThatDoesNotLoadIsNamedWithItsReason) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    std::ofstream(dir / "bad.kds") << "kds-image 1\nrec 56 5 -\nfrobnicate 3\n";
+    struct image_case {
+        std::string args;
+        std::string says;
+    };
+    const image_case cases[] = {
+        {"report " + dir / "bad.kds", "kdsprint: " + dir / "bad.kds:3: "},
+        {"report - < " + dir / "bad.kds", "kdsprint: (standard input):3: "},
+        {"report " + dir / "missing.kds", "kdsprint: " + dir / "missing.kds: No such file or directory\n"},
+        {"report " + dir.path(), "kdsprint: " + dir.path() + ": Is a directory\n"},
+        {"delta " + sample + " " + dir / "bad.kds -o " + dir / "none.txt", dir / "bad.kds:3: "},
+    };
+    for (const image_case &c : cases) {
+        run_result r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"bad.kds"});  // nothing written
 }
 
 TEST(Cli, ReportToStandardOutputEqualsReportToFile) {
-    std::string file = testing::TempDir() + "cli_report.txt";
-    ASSERT_EQ(run("report " + sample + " -o " + file).status, 0);
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    ASSERT_EQ(run("report " + sample + " -o " + dir / "r.txt").status, 0);
     run_result to_stdout = run("report " + sample);
     EXPECT_EQ(to_stdout.status, 0);
-    EXPECT_EQ(to_stdout.output, read_file(file));
+    EXPECT_EQ(to_stdout.output, read_file(dir / "r.txt"));
     run_result short_report = run("report --short " + sample);
     EXPECT_EQ(short_report.status, 0);
     EXPECT_LT(short_report.output.size(), to_stdout.output.size());
 }
 
+TEST(Cli, DashReadsStandardInputAndWritesStandardOutput) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    // A file named "-" in the working directory is neither read nor written.
+    copy_file(empty_image, dir / "-");
+    const std::string report = report_of("report " + sample);
+    run_result r = run_in(dir, "$K report - < " + sample);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, report);
+    r = run_in(dir, "$K report -o - " + sample);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, report);
+    EXPECT_EQ(read_file(dir / "-"), read_file(empty_image));
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"-"});
+}
+
+TEST(Cli, DeltaTitleShowsStandardInputAsDashWithoutDateAndTime) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    copy_file(empty_image, dir / "-");  // its date must not show
+    const std::string from_files = report_of("delta " + sample + " " + changed);
+    const std::string title_end = "\r\n\r\n\r\n";
+    std::size_t body = from_files.find(title_end);
+    ASSERT_NE(body, std::string::npos);
+    struct dash_case {
+        std::string args;
+        std::string title_part;
+    };
+    const dash_case cases[] = {
+        {"delta - " + changed + " < " + sample, "Configuration changes: - ( ) -> " + changed + " ("},
+        {"delta " + sample + " - < " + changed, "Configuration changes: " + sample + " ("},
+    };
+    for (const dash_case &c : cases) {
+        run_result r = run_in(dir, "$K " + c.args);
+        EXPECT_EQ(r.status, 0) << c.args;
+        std::size_t end = r.output.find(title_end);
+        ASSERT_NE(end, std::string::npos) << r.output;
+        std::string title = r.output.substr(0, end);
+        EXPECT_NE(title.find(c.title_part), std::string::npos) << title;
+        EXPECT_NE(title.find("- ( )"), std::string::npos) << title;
+        EXPECT_EQ(r.output.substr(end), from_files.substr(body)) << c.args;
+    }
+}
+
 TEST(Cli, DeltaOfAnImageWithItselfIsTheTitleBlock) {
-    std::string file = testing::TempDir() + "cli_delta.txt";
-    ASSERT_EQ(run("delta " + sample + " " + sample + " -o " + file).status, 0);
-    std::string text = read_file(file);
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    ASSERT_EQ(run("delta " + sample + " " + sample + " -o " + dir / "d.txt").status, 0);
+    std::string text = read_file(dir / "d.txt");
     ASSERT_GE(text.size(), 6u);
     EXPECT_EQ(text.substr(0, 2), "\r\n");
     EXPECT_EQ(text.substr(text.size() - 4), "\r\n\r\n");
     EXPECT_NE(text.find(sample), std::string::npos);
-    // A missing image writes nothing.
-    std::string none = testing::TempDir() + "cli_delta_none.txt";
-    std::remove(none.c_str());
-    EXPECT_EQ(run("delta " + sample + " /nonexistent/new.kds -o " + none).status, 2);
-    EXPECT_FALSE(std::ifstream(none).good());
+}
+
+// ---- Output -----------------------------------------------------------------------------
+
+TEST(Cli, OutputThatCannotBeWrittenNamesTheReason) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    struct failure_case {
+        std::string target;
+        std::string message;
+    };
+    const failure_case cases[] = {
+        {"/nonexistent-directory/r.txt", "cannot create /nonexistent-directory/r.txt: No such file or directory"},
+        {dir / "r.txt/x", "cannot create " + dir / "r.txt/x: Not a directory"},
+        {"/dev/full", "cannot write /dev/full: No space left on device"},
+        {dir.path(), "cannot write " + dir.path() + ": Is a directory"},
+    };
+    std::ofstream(dir / "r.txt") << "earlier";
+    for (const failure_case &c : cases) {
+        run_result r = run("report " + sample + " -o " + c.target);
+        EXPECT_EQ(r.status, 1) << c.target;
+        EXPECT_EQ(r.output, "kdsprint: " + c.message + "\n") << c.target;
+    }
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"r.txt"});
+}
+
+TEST(Cli, OutputThatIsOneOfTheImagesIsRefused) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    copy_file(sample, dir / "img.kds");
+    ASSERT_EQ(run_in(dir, "ln -s img.kds link.kds && ln img.kds hard.kds").status, 0);
+    const char *scripts[] = {
+        "$K report img.kds -o img.kds",
+        "$K report img.kds -o ./link.kds",
+        "$K report img.kds -o hard.kds",
+        "$K delta " KDS_SOURCE_DIR "/samples/empty.kds link.kds -o img.kds",
+        "$K report - -o img.kds < img.kds",
+        "$K report img.kds >> img.kds",
+    };
+    for (const char *script : scripts) {
+        run_result r = run_in(dir, script);
+        EXPECT_EQ(r.status, 2) << script;
+        EXPECT_NE(r.output.find("is one of the images; refusing to overwrite it"), std::string::npos)
+            << script << "\n" << r.output;
+        EXPECT_EQ(read_file(dir / "img.kds"), read_file(sample)) << script;
+    }
+}
+
+// A report that fails part-way (the file size limit is reached) leaves the earlier
+// report and no temporary file, whether the limit's signal is ignored or ends the tool.
+TEST(CliOutput, FailedReportLeavesTheEarlierReport) {
+    struct limit_case {
+        std::string command;
+        const char *limit;  // in KiB, below the size of the new report
+        bool ignore_signal;
+    };
+    const limit_case cases[] = {
+        {"report " + sample, "20", true},
+        {"report " + sample, "20", false},
+        {"delta " + sample + " " + changed, "4", true},
+    };
+    for (const limit_case &c : cases) {
+        scratch_dir dir;
+        ASSERT_TRUE(dir.ok());
+        std::ofstream(dir / "report.txt") << "the earlier report\r\n";
+        std::string script = std::string("ulimit -f ") + c.limit + (c.ignore_signal ? "; trap \"\" XFSZ" : "") +
+                             "; exec $K " + c.command + " -o report.txt";
+        run_result r = run_in(dir, script);
+        if (c.ignore_signal) {
+            EXPECT_EQ(r.status, 1) << script;
+            EXPECT_EQ(r.output, "kdsprint: cannot write report.txt: File too large\n") << script;
+        } else {
+            EXPECT_NE(r.status, 0) << script;
+        }
+        EXPECT_EQ(read_file(dir / "report.txt"), "the earlier report\r\n") << script;
+        EXPECT_EQ(entries(dir), std::vector<std::string>{"report.txt"}) << script;
+    }
+}
+
+TEST(CliOutput, ReplacedFileKeepsItsPermissionBitsAndNewFileFollowsUmask) {
+    const std::string report = report_of("report " + empty_image);
+    struct mode_case {
+        int existing_mode;  // -1: no file yet
+        const char *umask;
+        unsigned expected;
+    };
+    const mode_case cases[] = {
+        {0640, "022", 0640},
+        {0604, "077", 0604},
+        {-1, "022", 0644},
+        {-1, "027", 0640},
+    };
+    for (const mode_case &c : cases) {
+        scratch_dir dir;
+        ASSERT_TRUE(dir.ok());
+        if (c.existing_mode >= 0) {
+            std::ofstream(dir / "r.txt") << "earlier";
+            std::filesystem::permissions(dir / "r.txt", std::filesystem::perms(c.existing_mode));
+        }
+        run_result r = run_in(dir, std::string("umask ") + c.umask + "; $K report " + empty_image + " -o r.txt");
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(read_file(dir / "r.txt"), report);
+        EXPECT_EQ(permission_bits(dir / "r.txt"), c.expected) << c.existing_mode << " " << c.umask;
+    }
+}
+
+TEST(CliOutput, SymbolicLinkIsFollowedAndItsTargetReplaced) {
+    const std::string report = report_of("report " + empty_image);
+    for (bool target_exists : {true, false}) {
+        scratch_dir dir;
+        ASSERT_TRUE(dir.ok());
+        std::filesystem::create_directory(dir / "archive");
+        if (target_exists) std::ofstream(dir / "archive/r.txt") << "earlier";
+        std::filesystem::create_symlink("archive/r.txt", dir / "link.txt");
+        EXPECT_EQ(run_in(dir, "$K report " + empty_image + " -o link.txt").status, 0);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
+        EXPECT_EQ(read_file(dir / "archive/r.txt"), report) << target_exists;
+        EXPECT_EQ(entries(dir), (std::vector<std::string>{"archive", "link.txt"}));
+    }
+}
+
+TEST(CliOutput, TargetThatIsNoRegularFileIsWrittenInPlace) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string report = report_of("report " + empty_image);
+    run_result r = run_in(dir, "mkfifo pipe && { $K report " + empty_image + " -o pipe & cat pipe > out.txt; wait $!; }");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
+    EXPECT_EQ(read_file(dir / "out.txt"), report);
+    EXPECT_EQ(run("report " + empty_image + " -o /dev/null").status, 0);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 }  // namespace

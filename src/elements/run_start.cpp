@@ -1,8 +1,20 @@
+#include "elements/run_start.h"
+
 #include "elements/elements.h"
 #include "output/line_buffer.h"
+#include "run/print_plans.h"
 #include "run/report_run.h"
+#include "texts/texts.h"
 
 namespace kds {
+
+void prepare_run(run_state &rs, int mode) {
+    rs.plan = mode == 1 ? print_plan{short_plan.data(), short_plan.size()}
+                        : print_plan{full_plan.data(), full_plan.size()};
+    bind_text_tables(rs);
+    select_plan(rs);
+    rs.cursor.aux = 0;
+}
 
 void begin_report(run_state &rs) {
     rs.line_len = 0;

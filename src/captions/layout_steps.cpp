@@ -1,4 +1,4 @@
-#include "elements/layout_steps.h"
+#include "captions/layout_steps.h"
 
 #include "captions/captions.h"
 #include "formatters/primitives.h"

@@ -1,9 +1,11 @@
 // The two entry points of the print library.
 #include "kdsprint.h"
 
+#include "api/call_lock.h"
 #include "contracts/db_access.h"
 #include "delta/delta_report.h"
 #include "elements/elements.h"
+#include "elements/run_start.h"
 #include "output/report_file.h"
 #include "run/report_run.h"
 
@@ -15,6 +17,8 @@ kds::run_state library_run;
 }  // namespace
 
 extern "C" KDSPRINT_EXPORT int PrintKDS(int mode, void *db, const char *report_name) {
+    kds::call_scope scope;
+    if (!scope.entered()) return 0;
     kds::run_state &rs = library_run;
     rs = kds::run_state{};
     if (!kds::open_report_file(rs, report_name)) return 0;
@@ -31,6 +35,8 @@ extern "C" KDSPRINT_EXPORT int PrintKDS(int mode, void *db, const char *report_n
 
 extern "C" KDSPRINT_EXPORT int PrintDeltaKDS(int mode, void *old_db, void *new_db, const char *old_name,
                                              const char *new_name, const char *report_name) {
+    kds::call_scope scope;
+    if (!scope.entered()) return 0;
     kds::run_state &rs = library_run;
     rs = kds::run_state{};
     return kds::print_delta_report(rs, mode, old_db, new_db, old_name, new_name, report_name);

@@ -1,0 +1,201 @@
+// Command and option tables of the kdsprint tool, the parser that applies them, and
+// the help text that describes them.
+#include "command_line.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "check_command.h"
+#include "messages.h"
+#include "print_commands.h"
+
+namespace kds_cli {
+
+namespace {
+
+int print_version(const command_line &) {
+    std::printf("kdsprint %s\n", KDS_VERSION);
+    return exit_ok;
+}
+
+// ---------------------------------------------------------------------------------
+// Commands
+// ---------------------------------------------------------------------------------
+
+// One bit per command, for the commands an option applies to.
+enum command_bit : unsigned { for_report = 1u << 0, for_delta = 1u << 1, for_help = 1u << 2, for_check = 1u << 3 };
+
+constexpr unsigned any_count = UINT_MAX;  // the most operands of a command that takes a list
+
+// A command: its word, its bit, how many operands it takes and what it says when the
+// count is wrong, and its function.
+struct command_spec {
+    std::string_view word;
+    unsigned bit;
+    unsigned min_operands;
+    unsigned max_operands;
+    const char *count_problem;
+    command_function run;
+};
+
+// clang-format off
+constexpr command_spec commands[] = {
+    // word     bit         operands         wrong count                                  runs
+    {"report", for_report, 1, 1,            "report takes one image file",              run_report},
+    {"delta",  for_delta,  2, 2,            "delta takes two image files, OLD and NEW", run_delta},
+    {"help",   for_help,   0, 0,            "help takes no operands",                   print_help},
+    {"check",  for_check,  1, any_count,    "check takes one or more image files",      run_check},
+};
+// clang-format on
+
+// ---------------------------------------------------------------------------------
+// Options
+// ---------------------------------------------------------------------------------
+
+enum class option_value { none, required, optional };
+
+// An option: its spelling, its value (a required value is the next argument or follows
+// "=" or, for a one-letter option, the letter; an optional one only follows "="), the
+// commands that take it and what it sets. `set` returns false for a bad value.
+struct option_spec {
+    std::string_view name;
+    option_value value;
+    unsigned commands;
+    bool (*set)(command_line &line, const char *value);
+};
+
+constexpr unsigned all_commands = UINT_MAX;
+
+// What each option sets; false for a value it does not take.
+bool set_output(command_line &line, const char *value) {
+    line.output = value;
+    return *value != '\0';
+}
+bool set_short(command_line &line, const char *) {
+    line.short_report = true;
+    return true;
+}
+bool ask_help(command_line &line, const char *) {
+    line.run = print_help;
+    return true;
+}
+bool ask_version(command_line &line, const char *) {
+    line.run = print_version;
+    return true;
+}
+
+// clang-format off
+constexpr option_spec options[] = {
+    // name        value                   commands                 sets
+    {"-o",        option_value::required, for_report | for_delta, set_output},
+    {"--short",   option_value::none,     for_report | for_delta, set_short},
+    // --help and --version end the parsing: they run at once, whatever else is given.
+    {"--help",    option_value::none,     all_commands,           ask_help},
+    {"-h",        option_value::none,     all_commands,           ask_help},
+    {"--version", option_value::none,     all_commands,           ask_version},
+};
+// clang-format on
+
+// The option that `arg` spells, and in `attached` its value when it is part of `arg`.
+const option_spec *find_option(std::string_view arg, const char *&attached) {
+    attached = nullptr;
+    for (const option_spec &o : options) {
+        if (arg == o.name) return &o;
+        if (!arg.starts_with(o.name)) continue;
+        bool long_form = o.name.starts_with("--");
+        if (long_form && arg[o.name.size()] == '=') {
+            attached = arg.data() + o.name.size() + 1;
+            return &o;
+        }
+        if (!long_form && o.value == option_value::required) {
+            attached = arg.data() + o.name.size();
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
+const command_spec *find_command(std::string_view word) {
+    for (const command_spec &c : commands)
+        if (word == c.word) return &c;
+    return nullptr;
+}
+
+// An option as it was given, to check it against the command once that is known.
+struct given_option {
+    const option_spec *option;
+    const char *arg;
+};
+
+}  // namespace
+
+int parse_command_line(int argc, char **argv, command_line &line) {
+    std::vector<given_option> given;
+    bool options_end = false;
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (options_end || arg[0] != '-' || arg[1] == '\0') {
+            if (line.command == nullptr)
+                line.command = arg;
+            else
+                line.operands.push_back(arg);
+            continue;
+        }
+        if (std::strcmp(arg, "--") == 0) {
+            options_end = true;
+            continue;
+        }
+        const char *value = nullptr;
+        const option_spec *o = find_option(arg, value);
+        if (o == nullptr) return usage_error("unknown option %s", arg);
+        if (value != nullptr && o->value == option_value::none)
+            return usage_error("%.*s takes no value", int(o->name.size()), o->name.data());
+        if (value == nullptr && o->value == option_value::required) {
+            if (i + 1 == argc) return usage_error("%s needs a value", arg);
+            value = argv[++i];
+        }
+        if (!o->set(line, value))
+            return usage_error("'%s' is not a value of %.*s", value, int(o->name.size()), o->name.data());
+        if (o->commands == all_commands) return exit_ok;  // --help, --version
+        given.push_back({o, arg});
+    }
+    if (line.command == nullptr) return usage_error("no command given");
+    const command_spec *c = find_command(line.command);
+    if (c == nullptr) return usage_error("unknown command %s", line.command);
+    for (const given_option &g : given)
+        if ((g.option->commands & c->bit) == 0) return usage_error("%s does not apply to %s", g.arg, line.command);
+    if (line.operands.size() < c->min_operands || line.operands.size() > c->max_operands)
+        return usage_error("%s", c->count_problem);
+    line.run = c->run;
+    return exit_ok;
+}
+
+int print_help(const command_line &) {
+    std::fputs(
+        "usage: kdsprint report IMAGE [-o FILE] [--short]\n"
+        "       kdsprint delta OLD NEW [-o FILE] [--short]\n"
+        "       kdsprint check IMAGE...\n"
+        "       kdsprint help | --help | --version\n"
+        "\n"
+        "  report   print the configuration report of the image file IMAGE\n"
+        "  delta    print the lines in which the reports of OLD and NEW differ\n"
+        "  check    list what the image files set that no report reads or can show\n"
+        "           (exit 1 when there is something, 2 when an image does not load)\n"
+        "  help     print this help\n"
+        "  -o FILE  write the report to FILE, replacing it only once the report is whole;\n"
+        "           without -o, or with -o -, the report goes to standard output\n"
+        "  --short  print the short report: date and time, licence and service codes,\n"
+        "           system name, abbreviated dialling, feature codes, number format,\n"
+        "           prefix, per station its terminal type, name, call waiting, pickup\n"
+        "           group, voice mail and language, conference, display text lines,\n"
+        "           call log and number mapping\n"
+        "  -        as IMAGE, OLD or NEW: read that image from standard input\n"
+        "\n"
+        "Exit status: 0 written, 1 the report could not be written, 2 bad usage or a bad image.\n",
+        stdout);
+    return exit_ok;
+}
+
+}  // namespace kds_cli

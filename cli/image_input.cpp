@@ -1,0 +1,55 @@
+// Loading images from files and from standard input.
+#include "image_input.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "messages.h"
+
+namespace kds_cli {
+
+namespace {
+
+// Read everything from `fd` into `text`; false with errno set on a read error.
+bool read_all(int fd, std::string &text) {
+    char block[65536];
+    for (;;) {
+        ssize_t n = read(fd, block, sizeof block);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.append(block, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+bool is_stdin_operand(const char *operand) { return std::strcmp(operand, stdin_operand) == 0; }
+
+bool load_image(const char *operand, loaded_image &out) {
+    bool from_stdin = is_stdin_operand(operand);
+    const char *label = from_stdin ? stdin_label : operand;
+    int fd = from_stdin ? STDIN_FILENO : open(operand, O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    std::string text;
+    bool read_ok = fd >= 0 && fstat(fd, &status) == 0 && read_all(fd, text);
+    int reason = errno;
+    if (fd >= 0 && !from_stdin) close(fd);
+    if (!read_ok) {
+        say("%s: %s", label, std::strerror(reason));
+        return false;
+    }
+    out.source = identity_of(status);
+    char err[512] = "";
+    out.image = accs_parse_image(text.data(), text.size(), label, err, sizeof err);
+    if (out.image == nullptr) say("%s", err);
+    return out.image != nullptr;
+}
+
+}  // namespace kds_cli

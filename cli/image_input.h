@@ -1,0 +1,30 @@
+// Loading the images named on the command line; "-" names standard input.
+#pragma once
+
+#include "accs_image.h"
+#include "file_identity.h"
+
+namespace kds_cli {
+
+// The operand that names standard input, and how messages name it.
+inline constexpr char stdin_operand[] = "-";
+inline constexpr char stdin_label[] = "(standard input)";
+
+bool is_stdin_operand(const char *operand);
+
+// A loaded image and the identity of the file it was read from.
+struct loaded_image {
+    accs_image *image = nullptr;
+    file_identity source;
+
+    loaded_image() = default;
+    loaded_image(const loaded_image &) = delete;
+    loaded_image &operator=(const loaded_image &) = delete;
+    ~loaded_image() { accs_free_image(image); }
+};
+
+// Load the image file named by `operand`, or standard input for "-". On failure writes
+// the message (file and line, or file and reason) and returns false.
+bool load_image(const char *operand, loaded_image &out);
+
+}  // namespace kds_cli

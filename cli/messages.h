@@ -1,0 +1,17 @@
+// Exit statuses and messages of the kdsprint tool: every message is one line on
+// standard error that begins with "kdsprint: ".
+#pragma once
+
+namespace kds_cli {
+
+inline constexpr int exit_ok = 0;      // the report was written
+inline constexpr int exit_failed = 1;  // the report could not be written
+inline constexpr int exit_usage = 2;   // bad usage, or an image that does not load
+
+// Write "kdsprint: " and the formatted message as one line on standard error.
+void say(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// The same, followed by "; try 'kdsprint --help'"; returns exit_usage.
+int usage_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace kds_cli
