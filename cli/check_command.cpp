@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "accs_image.h"
@@ -58,10 +57,8 @@ bool report_form(const char *path, const accs_statement &s) {
     if ((forms & kds::read_form(static_cast<uint16_t>(s.first), static_cast<uint16_t>(s.second))) != 0) return false;
     const std::string t = std::to_string(s.table);
     std::string read_as;
-    const std::pair<uint8_t, const char *> shapes[] = {
-        {kds::read_without_index, " - -"}, {kds::read_first_index, " I -"}, {kds::read_both_indexes, " I J"}};
-    for (const auto &[form, shape] : shapes)
-        if ((forms & form) != 0) read_as += (read_as.empty() ? "rec " : " or rec ") + t + shape;
+    for (const kds::read_form_name &f : kds::read_form_names)
+        if ((forms & f.form) != 0) read_as += (read_as.empty() ? "rec " : " or rec ") + t + " " + f.indexes;
     std::printf("%s:%u: record %s %s %s, which the report never reads: it reads table %s only as %s\n", path, s.line,
                 t.c_str(), index_text(s.first).c_str(), index_text(s.second).c_str(), t.c_str(), read_as.c_str());
     return true;

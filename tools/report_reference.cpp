@@ -690,12 +690,11 @@ void write_tables(std::ostream &out) {
             elements = join(list, ", ");
         }
         std::vector<string> forms;
-        const std::pair<uint8_t, const char *> shapes[] = {
-            {read_without_index, " - -"}, {read_first_index, " I -"}, {read_both_indexes, " I J"}};
-        for (const auto &[form, shape] : shapes)
-            if ((tables_read::forms_read(t) & form) != 0)
-                forms.push_back("`" + string(t == 83 || t == 238 ? "key " : "rec ") + std::to_string(t) +
-                                (t == 83 || t == 238 ? " ENTRY" : shape) + "`");
+        const bool keyed = t == station_row_table::scan_digits_table || t == station_row_table::scan_name_table;
+        for (const read_form_name &f : read_form_names)
+            if ((tables_read::forms_read(t) & f.form) != 0)
+                forms.push_back(keyed ? "`key " + std::to_string(t) + " ENTRY`"
+                                      : "`rec " + std::to_string(t) + " " + f.indexes + "`");
         out << "| " << t << " | " << join(forms, "<br>") << " | " << cell(shown) << " | " << cell(values) << " | "
             << elements << " |\n";
     }

@@ -20,6 +20,18 @@ constexpr uint8_t read_form(uint16_t idx1, uint16_t idx2) {
     return idx2 != 0xFFFF ? read_both_indexes : idx1 != 0xFFFF ? read_first_index : read_without_index;
 }
 
+// The forms in the order they are named, each with its indexes as an image file writes
+// them (I and J for indexes, - for none).
+struct read_form_name {
+    uint8_t form;
+    const char *indexes;
+};
+inline constexpr read_form_name read_form_names[] = {
+    {read_without_index, "- -"},
+    {read_first_index,   "I -"},
+    {read_both_indexes,  "I J"},
+};
+
 struct direct_read {
     uint16_t table;
     uint8_t forms;    // read_without_index, read_first_index, read_both_indexes

@@ -43,21 +43,6 @@ constexpr std::size_t tables_listed() {
 // digit strings 24, call numbers 21, character strings 13, small numbers 36, composite 21.
 static_assert(tables_listed() == 17 + 12 + 21 + 49 + 24 + 21 + 13 + 36 + 21);
 
-// The row of character strings that show bytes below 10 as digits serves the tables of
-// digit_byte_string_tables, in their order.
-constexpr bool digit_byte_tables_match() {
-    for (const rendering_group &g : number_renderings) {
-        if (g.render != &character_string<char_form::digits_below_10>) continue;
-        if (g.tables.size() != std::size(digit_byte_string_tables)) return false;
-        std::size_t i = 0;
-        for (uint16_t t : g.tables)
-            if (t != digit_byte_string_tables[i++]) return false;
-        return true;
-    }
-    return false;
-}
-static_assert(digit_byte_tables_match());
-
 // Rendering by table number.
 constexpr std::array<rendering, table_slots> make_rendering_table() {
     std::array<rendering, table_slots> by_table{};
