@@ -423,8 +423,13 @@ string ports(unsigned n) { return std::to_string(n) + (n == 1 ? " port" : " port
 
 string module_types_with_ports() {
     string s;
-    for (const port_row_table::port_plan &p : port_row_table::port_plans)
-        s += (s.empty() ? "" : "; ") + list_of(p.types) + " (" + ports(p.ports) + ")";
+    for (const port_row_table::port_plan &p : port_row_table::port_plans) {
+        const char *naming = p.split == port_row_table::port_split::pairs       ? "port div 2, port mod 2"
+                             : p.split == port_row_table::port_split::c_is_port ? "0, port"
+                                                                                : "port, 0";
+        s += (s.empty() ? "" : "; ") + list_of(p.types) + " (" + ports(p.ports) + ", `phylog SLOT B C` with B C = " +
+             naming + ")";
+    }
     return s;
 }
 
@@ -438,8 +443,8 @@ element_values trunk_row(uint16_t e, bool modules) {
                 cells.push_back(c);
     const bool slot0 = repeat_table[e].rule == repeat_rule::feature_ports;
     string lines = string("one line for each port whose logical port (`phylog`) is a trunk line, 124 to 143 (t = ") +
-                   "logical port - 124), on " + (slot0 ? "slot 0" : "slots 1 to 6") + ", by the module type of the "
-                   "slot (`rec 424 SLOT - w TYPE`): " + module_types_with_ports();
+                   "logical port - 124), on " + (slot0 ? "slot 0" : "slots 1 to 6") + "; the ports of a slot by the "
+                   "module type in it (`rec 424 SLOT - w TYPE`), counted from 0: " + module_types_with_ports();
     if (modules) lines += "; listed only on modules of the types " + list_of(trunk_module_types);
     return {join(cells, "; "), lines};
 }
@@ -461,8 +466,9 @@ element_values slot_port_row(uint16_t e) {
     string values = join(cells, "; ");
     for (std::size_t p; (p = values.find("65521")) != string::npos;) values.replace(p, 5, "slot");
     for (std::size_t p; (p = values.find("65522")) != string::npos;) values.replace(p, 5, "port");
-    return {values, "one line for each port that has a physical port (`relport`), on slots 1 to 6 with a module of "
-                    "the types " + types};
+    return {values, "one line for each port that has a physical port (`relport SLOT PORT PHYS`, port counted from "
+                    "0), on slots 1 to 6 with a module of the types " + types +
+                        (has_value ? "" : "; the station by `phylog SLOT PORT 0 LOGICAL`")};
 }
 
 element_values numbered_list_row(uint16_t e) {
