@@ -135,13 +135,13 @@ string without_references(string s) {
 }
 
 // A text for a cell of a Markdown table.
-string cell(string s) {
+string cell(const string &s) {
     string out;
     for (char c : s) {
         if (c == '|') out += '\\';
         out += c;
     }
-    return out.empty() ? "" : out;
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -398,16 +398,20 @@ string repeats_of(uint16_t e) {
     return "";
 }
 
+// The call number of the station index k of a row.
+const string call_number_cell = "`" + std::to_string(call_number_table) + " k -` call number";
+
 element_values station_row(uint16_t e) {
     using namespace station_row_table;
     const bool high = is_high_index_element(e);
     std::vector<string> cells;
     if (e == prefixed_element) cells.push_back("text \"" + text_of(prefix_text) + "\"");
-    cells.push_back("`56 k -` call number");
+    cells.push_back(call_number_cell);
     const station_layout &l = station_layouts[layout_index[e] - 1];
     for (const string &c : cells_of(l.cells, row_names{})) cells.push_back(c);
-    return {join(cells, "; "), high ? "one line for each station index k = 144 to 163"
-                                    : "one line for each station index k = 0 to 123"};
+    const unsigned first = high ? first_high_index : 0;
+    return {join(cells, "; "), "one line for each station index k = " + std::to_string(first) + " to " +
+                                   std::to_string(first + repeat_table[e].count - 1)};
 }
 
 // The module types that have a name, with the name in English.
@@ -455,7 +459,7 @@ element_values slot_port_row(uint16_t e) {
     bool has_value = false;
     for (const element_table &v : slot_port_values)
         if (v.element == e) {
-            cells.push_back(value_cell(notation::V(v.table, 0xFFF1, 0xFFF2), row_names{}));
+            cells.push_back("`" + std::to_string(v.table) + " slot port` " + note_of(v.table)->kind);
             has_value = true;
         }
     if (!has_value) cells.push_back("call number of the station on the port (logical port 0-123), else -------");
@@ -463,10 +467,7 @@ element_values slot_port_row(uint16_t e) {
     for (const port_count_row &p : port_counts)
         for (uint16_t el : p.elements)
             if (el == e) types += (types.empty() ? "" : "; ") + list_of(p.types) + " (" + ports(p.ports) + ")";
-    string values = join(cells, "; ");
-    for (std::size_t p; (p = values.find("65521")) != string::npos;) values.replace(p, 5, "slot");
-    for (std::size_t p; (p = values.find("65522")) != string::npos;) values.replace(p, 5, "port");
-    return {values, "one line for each port that has a physical port (`relport SLOT PORT PHYS`, port counted from "
+    return {join(cells, "; "), "one line for each port that has a physical port (`relport SLOT PORT PHYS`, port counted from "
                     "0), on slots 1 to 6 with a module of the types " + types +
                         (has_value ? "" : "; the station by `phylog SLOT PORT 0 LOGICAL`")};
 }
@@ -511,7 +512,7 @@ element_values number_list_row(uint16_t e) {
 element_values station_code_row(uint16_t e) {
     using namespace station_row_table;
     const string table = std::to_string(code_table);
-    return {"`56 k -` call number; text \"" + text_of(code_label_text) + "\"; `" + table +
+    return {call_number_cell + "; text \"" + text_of(code_label_text) + "\"; `" + table +
                 " k -` element 0 + 1 in two digits",
             "one line for each station index k = 0 to " + std::to_string(repeat_table[e].count - 1) +
                 " whose table-" + table + " record is not 0xFFFF"};

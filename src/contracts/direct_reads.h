@@ -20,6 +20,9 @@ constexpr uint8_t read_form(uint16_t idx1, uint16_t idx2) {
     return idx2 != 0xFFFF ? read_both_indexes : idx1 != 0xFFFF ? read_first_index : read_without_index;
 }
 
+// Table of the call numbers: record (station index, -) holds the dial digits of the station.
+inline constexpr uint16_t call_number_table = 56;
+
 // The forms in the order they are named, each with its indexes as an image file writes
 // them (I and J for indexes, - for none).
 struct read_form_name {
@@ -38,7 +41,7 @@ struct direct_read {
     const char *use;  // what the record is read for, as the reference of the report says it
 };
 
-// Tables read by number in code, in table order.
+// Tables read by number in code, in table order (56 is call_number_table).
 inline constexpr direct_read direct_reads[] = {
     // table  read as             use
     {9,    read_without_index, "date order of the title line: 41 shows month.day.year, anything else day.month.year"},
