@@ -414,27 +414,16 @@ element_values station_row(uint16_t e) {
                                    std::to_string(first + repeat_table[e].count - 1)};
 }
 
-// The module types that have a name, with the name in English.
-string list_of_named_types() {
-    std::map<uint16_t, uint16_t> by_type;
-    for (const port_row_table::module_name &m : port_row_table::module_names) by_type[m.type] = m.text;
-    string s;
-    for (const auto &[type, text] : by_type) s += (s.empty() ? "" : ", ") + std::to_string(type) + " " + text_of(text);
-    return s;
-}
-
 string ports(unsigned n) { return std::to_string(n) + (n == 1 ? " port" : " ports"); }
 
-string module_types_with_ports() {
-    string s;
-    for (const port_row_table::port_plan &p : port_row_table::port_plans) {
-        const char *naming = p.split == port_row_table::port_split::pairs       ? "port div 2, port mod 2"
-                             : p.split == port_row_table::port_split::c_is_port ? "0, port"
-                                                                                : "port, 0";
-        s += (s.empty() ? "" : "; ") + list_of(p.types) + " (" + ports(p.ports) + ", `phylog SLOT B C` with B C = " +
-             naming + ")";
+// How port p of a module is named to phylog, as B and C.
+const char *port_naming(port_row_table::port_split split) {
+    switch (split) {
+    case port_row_table::port_split::pairs: return "port div 2, port mod 2";
+    case port_row_table::port_split::c_is_port: return "0, port";
+    case port_row_table::port_split::b_is_port: return "port, 0";
     }
-    return s;
+    return "";
 }
 
 element_values trunk_row(uint16_t e, bool modules) {
@@ -446,10 +435,8 @@ element_values trunk_row(uint16_t e, bool modules) {
             for (const string &c : cells_of(r.cells.begin(), r.cells.size(), row_names{"t", "124+t", 0}))
                 cells.push_back(c);
     const bool slot0 = repeat_table[e].rule == repeat_rule::feature_ports;
-    string lines = string("one line for each port whose logical port (`phylog`) is a trunk line, 124 to 143 (t = ") +
-                   "logical port - 124), on " + (slot0 ? "slot 0" : "slots 1 to 6") + "; the ports of a slot by the "
-                   "module type in it (`rec 424 SLOT - w TYPE`), counted from 0: " + module_types_with_ports();
-    if (modules) lines += "; listed only on modules of the types " + list_of(trunk_module_types);
+    string lines = string("one line for each trunk port of ") + (slot0 ? "slot 0 (ports 0 to 19)" : "slots 1 to 6") +
+                   (modules ? " on a trunk module" : "") + ", see [Slots, modules and ports](#slots-modules-and-ports)";
     return {join(cells, "; "), lines};
 }
 
@@ -463,13 +450,8 @@ element_values slot_port_row(uint16_t e) {
             has_value = true;
         }
     if (!has_value) cells.push_back("call number of the station on the port (logical port 0-123), else -------");
-    string types;
-    for (const port_count_row &p : port_counts)
-        for (uint16_t el : p.elements)
-            if (el == e) types += (types.empty() ? "" : "; ") + list_of(p.types) + " (" + ports(p.ports) + ")";
-    return {join(cells, "; "), "one line for each port that has a physical port (`relport SLOT PORT PHYS`, port counted from "
-                    "0), on slots 1 to 6 with a module of the types " + types +
-                        (has_value ? "" : "; the station by `phylog SLOT PORT 0 LOGICAL`")};
+    return {join(cells, "; "), "one line for each port of slots 1 to 6 with a physical port, see [Slots, modules and "
+                               "ports](#slots-modules-and-ports)"};
 }
 
 element_values numbered_list_row(uint16_t e) {
@@ -522,7 +504,8 @@ element_values module_row(uint16_t e) {
     using namespace port_row_table;
     return {"slot; name of the module type (`" + std::to_string(module_table) + " r -`)",
             "one line for each slot r = " + std::to_string(repeat_table[e].start) + " to " +
-                std::to_string(last_slot) + " that holds a module of a named type: " + list_of_named_types()};
+                std::to_string(last_slot) + " that holds a module of a named type, see [Slots, modules and "
+                "ports](#slots-modules-and-ports)"};
 }
 
 element_values station_count() {
@@ -670,6 +653,84 @@ void write_sections(std::ostream &out) {
     }
 }
 
+string elements_of(std::span<const port_row_table::element_row> rows) {
+    std::vector<string> list;
+    for (const port_row_table::element_row &r : rows) list.push_back(std::to_string(r.element));
+    return join(list, ", ");
+}
+
+void write_slots(std::ostream &out) {
+    using namespace port_row_table;
+    out << "\n## Slots, modules and ports\n\n"
+           "The port lists walk the slots 1 to 6 (slot 0 for elements 121, 196 and 199) and, in each, the ports of "
+           "the module the slot holds: its type is element 0 of `rec " << module_table << " SLOT - w TYPE`. Ports are "
+           "counted from 0 and printed from 1, as four digits: slot, then port. A slot without a module, or with a "
+           "type that has no ports for the list, is passed over, and a port without its conversion (`phylog` or "
+           "`relport`) ends the walk of its slot.\n\n"
+           "- **Trunk ports** (elements " << elements_of(layouts::trunk_port_rows) << " and the trunk module rows): port p of a module is a trunk port when `phylog SLOT B C LOGICAL` gives it "
+           "a logical port from " << first_trunk << " to " << last_trunk << "; t = LOGICAL - " << first_trunk
+        << " is its trunk index.\n"
+           "- **Trunk module rows** (elements " << elements_of(layouts::trunk_module_rows) << ") list a trunk port only on a module of the types " << list_of(trunk_module_types) << ".\n"
+           "- **Slot ports** (elements 178, 180, 182): port p is listed when `relport SLOT p PHYS` gives it a "
+           "physical port; element 182 shows the call number of the station whose logical port (0 to "
+        << last_station_port << ") `phylog SLOT p 0 LOGICAL` gives.\n\n";
+    out << "| Module type | Name (element 292) | Trunk ports: ports, B C of `phylog` | Trunk module | Slot ports: "
+           "elements, ports |\n|---|---|---|---|---|\n";
+    std::set<uint16_t> types;
+    for (const module_name &m : module_names) types.insert(m.type);
+    for (const port_plan &p : port_plans) types.insert(p.types.begin(), p.types.end());
+    types.insert(std::begin(trunk_module_types), std::end(trunk_module_types));
+    for (uint16_t type : types) {
+        string name, trunk, slot_ports;
+        for (const module_name &m : module_names)
+            if (m.type == type) name = text_of(m.text);
+        for (const port_plan &p : port_plans)
+            for (uint16_t t : p.types)
+                if (t == type) trunk = ports(p.ports) + ", B C = " + port_naming(p.split);
+        bool trunk_module = false;
+        for (uint16_t t : trunk_module_types) trunk_module = trunk_module || t == type;
+        for (const port_count_row &p : port_counts)
+            for (uint16_t t : p.types)
+                if (t == type) slot_ports += (slot_ports.empty() ? "" : "; ") + list_of(p.elements) + ": " + ports(p.ports);
+        out << "| " << type << " | " << cell(name) << " | " << trunk << " | " << (trunk_module ? "yes" : "") << " | "
+            << slot_ports << " |\n";
+    }
+}
+
+void write_conditions(std::ostream &out) {
+    using namespace element_tables;
+    // What each feature flag switches, by element.
+    std::map<unsigned, std::map<uint16_t, std::vector<string>>> by_flag;
+    std::set<uint16_t> country;
+    for (uint16_t e : full_plan) {
+        const caption_table::caption_entry c = caption_table::caption_lookup[e];
+        if (c.kind == caption_table::caption_kind::row && caption_table::caption_rows[c.arg].flag != 0)
+            by_flag[caption_table::caption_rows[c.arg].flag][e].push_back("caption");
+        if (value_table[e].flag != 0) by_flag[value_table[e].flag][e].push_back("values");
+        if (repeat_table[e].rule == repeat_rule::feature_ports) by_flag[3][e].push_back("20 lines");
+        if (repeat_table[e].rule == repeat_rule::country) country.insert(e);
+    }
+    std::vector<string> country_tables;
+    tables_read::for_each_value_step([&](uint16_t e, const step &st) {
+        if (country.count(e) != 0) country_tables.push_back(std::to_string(e) + " (table " + std::to_string(st.a) + ")");
+    });
+    out << "\n## Conditions\n\n"
+           "What makes lines appear besides the records a line shows:\n\n";
+    for (const auto &[flag, elements] : by_flag) {
+        std::vector<string> list;
+        for (const auto &[e, what] : elements) list.push_back(std::to_string(e) + " (" + join(what, ", ") + ")");
+        out << "- **Feature flag " << flag << "**, `rec 577 " << flag << " - w 1` (set when element 0 is not 0): "
+            << "elements " << join(list, ", ") << ".\n";
+    }
+    out << "- **Country code**, `country N`: elements " << join(country_tables, " and ")
+        << " show the record at index N of their table.\n"
+           "- **Device types**, `device STATION TYPE`: only the station count of element 77 looks at them; a "
+           "station without `device` is not counted. The terminal type column is table 171.\n"
+           "- **Modules and ports**: see [Slots, modules and ports](#slots-modules-and-ports).\n"
+           "- **Report language**, `rec 10 0 - w N`: see [image-format.md](image-format.md); without it the report is "
+           "printed in German.\n";
+}
+
 void write_tables(std::ostream &out) {
     std::map<unsigned, std::set<uint16_t>> readers;
     tables_read::for_each_value_step([&](uint16_t e, const step &st) { readers[st.a].insert(e); });
@@ -711,6 +772,8 @@ string reference() {
     std::ostringstream out;
     out << intro;
     write_sections(out);
+    write_conditions(out);
+    write_slots(out);
     write_tables(out);
     return out.str();
 }
