@@ -661,8 +661,18 @@ string elements_of(std::span<const port_row_table::element_row> rows) {
 
 void write_slots(std::ostream &out) {
     using namespace port_row_table;
+    std::set<uint16_t> slot0_elements, slot_port_elements;
+    for (uint16_t e : full_plan)
+        if (repeat_table[e].rule == repeat_rule::feature_ports) slot0_elements.insert(e);
+    for (const port_count_row &p : port_counts) slot_port_elements.insert(p.elements.begin(), p.elements.end());
+    auto listed = [](const std::set<uint16_t> &elements) {
+        std::vector<string> list;
+        for (uint16_t e : elements) list.push_back(std::to_string(e));
+        return join(list, ", ");
+    };
     out << "\n## Slots, modules and ports\n\n"
-           "The port lists walk the slots 1 to 6 (slot 0 for elements 121, 196 and 199) and, in each, the ports of "
+           "The port lists walk the slots 1 to " << last_slot << " (slot 0 for elements " << listed(slot0_elements)
+        << ") and, in each, the ports of "
            "the module the slot holds: its type is element 0 of `rec " << module_table << " SLOT - w TYPE`. Ports are "
            "counted from 0 and printed from 1, as four digits: slot, then port. A slot without a module, or with a "
            "type that has no ports for the list, is passed over, and a port without its conversion (`phylog` or "
@@ -671,7 +681,7 @@ void write_slots(std::ostream &out) {
            "a logical port from " << first_trunk << " to " << last_trunk << "; t = LOGICAL - " << first_trunk
         << " is its trunk index.\n"
            "- **Trunk module rows** (elements " << elements_of(layouts::trunk_module_rows) << ") list a trunk port only on a module of the types " << list_of(trunk_module_types) << ".\n"
-           "- **Slot ports** (elements 178, 180, 182): port p is listed when `relport SLOT p PHYS` gives it a "
+           "- **Slot ports** (elements " << listed(slot_port_elements) << "): port p is listed when `relport SLOT p PHYS` gives it a "
            "physical port; element 182 shows the call number of the station whose logical port (0 to "
         << last_station_port << ") `phylog SLOT p 0 LOGICAL` gives.\n\n";
     out << "| Module type | Name (element 292) | Trunk ports: ports, B C of `phylog` | Trunk module | Slot ports: "
