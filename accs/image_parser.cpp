@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -12,6 +13,7 @@
 
 #include "accs_image.h"
 #include "image.h"
+#include "utf8_text.h"
 
 namespace kds::accs {
 
@@ -35,8 +37,8 @@ int hex_value(char c) {
 }
 
 // Dial digit codes of the characters a digit string may hold; -1 for any other.
-int digit_code(uint8_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
+int digit_code(uint32_t c) {
+    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
     switch (c) {
     case '*': return 11;
     case '#': return 12;
@@ -45,6 +47,21 @@ int digit_code(uint8_t c) {
     default: return -1;
     }
 }
+
+// The header, the first statement of every image file.
+constexpr const char *header_text = "kds-image 1";
+
+// The highest code point of ISO 8859-1, the character set of the report: a character of
+// a string is stored as the byte of its code point.
+constexpr uint32_t last_report_char = 0xFF;
+
+// One character of a quoted string: a code point, or the byte of a \xHH escape, with the
+// text that wrote it.
+struct string_char {
+    uint32_t value;
+    bool escaped_byte;
+    std::string_view written;
+};
 
 constexpr unsigned key_prefix_bytes = 6;  // entry, 0xFFFD, 0 in front of a keyed record
 constexpr uint16_t key_marker = 0xFFFD;
@@ -75,7 +92,8 @@ private:
     bool next_number(const char *what, uint64_t max, uint64_t &out);
     bool next_index(const char *what, uint16_t &out);
     bool end_of_statement();
-    bool header(const token &t);
+    bool header(const token &t, std::string_view line);
+    bool line_is_utf8();
 
     bool read_country();
     bool read_device();
@@ -153,7 +171,12 @@ std::unique_ptr<accs_image> parser::parse() {
     auto image = std::make_unique<accs_image>();
     image_ = image.get();
     bool header_seen = false;
-    std::size_t pos = 0;
+    std::size_t pos = text_.starts_with(utf8_byte_order_mark) ? utf8_byte_order_mark.size() : 0;
+    if (text_.starts_with("\xFF\xFE") || text_.starts_with("\xFE\xFF")) {
+        line_ = 1;
+        fail("the file is UTF-16 text; image files are UTF-8 text");
+        return nullptr;
+    }
     while (pos < text_.size()) {
         std::size_t eol = text_.find('\n', pos);
         if (eol == std::string_view::npos) eol = text_.size();
@@ -161,12 +184,14 @@ std::unique_ptr<accs_image> parser::parse() {
         if (!rest_.empty() && rest_.back() == '\r') rest_.remove_suffix(1);
         pos = eol + 1;
         ++line_;
+        if (!line_is_utf8()) return nullptr;
 
+        const std::string_view line = rest_;
         token t;
         if (!next(t)) return nullptr;
         if (t.kind == token::end) continue;  // blank line or comment
         if (!header_seen) {
-            if (!header(t)) return nullptr;
+            if (!header(t, line)) return nullptr;
             header_seen = true;
             continue;
         }
@@ -183,10 +208,27 @@ std::unique_ptr<accs_image> parser::parse() {
     }
     if (!header_seen) {
         if (line_ == 0) line_ = 1;
-        fail("missing header \"kds-image 1\"");
+        fail("missing header \"%s\": the file holds no statement", header_text);
         return nullptr;
     }
     return image;
+}
+
+// Every byte of the current line belongs to a well-formed UTF-8 character. A fault names
+// the first byte that does not, and its column in characters.
+bool parser::line_is_utf8() {
+    unsigned column = 1;
+    for (std::size_t i = 0; i < rest_.size(); ++column) {
+        const utf8_char c = decode_utf8(rest_.substr(i));
+        if (c.length == 0) {
+            const unsigned byte = static_cast<uint8_t>(rest_[i]);
+            return fail("byte 0x%02X at column %u is not UTF-8: image files are UTF-8 text "
+                        "(in a string, \\x%02X writes that byte)",
+                        byte, column, byte);
+        }
+        i += c.length;
+    }
+    return true;
 }
 
 // The next token of the current line; kind end at the end of the line or at a comment.
@@ -277,12 +319,44 @@ bool parser::end_of_statement() {
     return fail("unexpected \"%.*s\" at the end of the statement", int(t.text.size()), t.text.data());
 }
 
-// The header "kds-image 1", the first statement of every image.
-bool parser::header(const token &t) {
-    if (t.kind != token::word || t.text != "kds-image") return fail("missing header \"kds-image 1\"");
+// The statement of a line as written: without the blanks around it and without its
+// comment, cut to 40 bytes at a character boundary.
+std::string_view statement_text(std::string_view line) {
+    bool quoted = false;
+    std::size_t end = 0;
+    for (; end < line.size(); ++end) {
+        if (quoted && line[end] == '\\') ++end;
+        else if (line[end] == '"') quoted = !quoted;
+        else if (!quoted && line[end] == '#') break;
+    }
+    line = line.substr(0, std::min(end, line.size()));
+    while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
+    while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+    constexpr std::size_t shown = 40;
+    if (line.size() > shown) {
+        std::size_t cut = shown;
+        while (cut > 0 && (static_cast<uint8_t>(line[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+        line = line.substr(0, cut);
+    }
+    return line;
+}
+
+// The header "kds-image 1", the first statement of every image. A fault says what the
+// header must be; a first statement of another kind is shown as written.
+bool parser::header(const token &t, std::string_view line) {
+    if (t.kind != token::word || t.text != "kds-image") {
+        const std::string_view found = statement_text(line);
+        return fail("missing header: the first statement must be \"%s\", found \"%.*s\"", header_text,
+                    int(found.size()), found.data());
+    }
+    token v;
     uint64_t version;
-    if (!next_number("image version", 0xFFFF, version)) return false;
-    if (version != 1) return fail("image version %llu is not supported (only 1)", static_cast<unsigned long long>(version));
+    if (!next(v)) return false;
+    if (v.kind == token::end) return fail("missing image version: the header is \"%s\"", header_text);
+    if (!number(v, "image version", 0xFFFF, version)) return false;
+    if (version != 1)
+        return fail("image version %llu is not supported: the header is \"%s\"",
+                    static_cast<unsigned long long>(version), header_text);
     return end_of_statement();
 }
 
@@ -465,23 +539,23 @@ bool parser::string_operand(const char *item, std::string_view &raw) {
     return true;
 }
 
-// Calls emit(byte) for every character of a string, escapes decoded; stops at the first
-// emit that fails.
+// Calls emit(string_char) for every character of a string, escapes decoded; stops at the
+// first emit that fails. The line is known to be UTF-8.
 template <class Emit> bool parser::decode(std::string_view raw, Emit emit) {
     for (std::size_t i = 0; i < raw.size();) {
-        uint8_t c = static_cast<uint8_t>(raw[i]);
-        if (c != '\\') {
-            ++i;
+        string_char c{};
+        if (raw[i] != '\\') {
+            const utf8_char u = decode_utf8(raw.substr(i));
+            c = {u.code, false, raw.substr(i, u.length)};
         } else if (raw[i + 1] == '"' || raw[i + 1] == '\\') {  // the tokenizer keeps a character after '\'
-            c = static_cast<uint8_t>(raw[i + 1]);
-            i += 2;
+            c = {static_cast<uint8_t>(raw[i + 1]), false, raw.substr(i, 2)};
         } else if (raw[i + 1] == 'x' && i + 3 < raw.size() && hex_value(raw[i + 2]) >= 0 &&
                    hex_value(raw[i + 3]) >= 0) {
-            c = static_cast<uint8_t>(hex_value(raw[i + 2]) * 16 + hex_value(raw[i + 3]));
-            i += 4;
+            c = {static_cast<uint32_t>(hex_value(raw[i + 2]) * 16 + hex_value(raw[i + 3])), true, raw.substr(i, 4)};
         } else {
             return fail("bad escape \"\\%c\" in string (use \\\", \\\\ or \\xHH)", raw[i + 1]);
         }
+        i += c.written.size();
         if (!emit(c)) return false;
     }
     return true;
@@ -494,11 +568,15 @@ bool parser::read_digit_string(const char *item, bool element_layout) {
     if (!string_operand(item, raw)) return false;
     int high = -1;  // first code of a pair still waiting for its second
     auto put_pair = [&](int pair) { return put(static_cast<uint8_t>(pair)) && (!element_layout || put(0)); };
-    bool ok = decode(raw, [&](uint8_t c) {
-        int code = digit_code(c);
+    bool ok = decode(raw, [&](const string_char &c) {
+        int code = digit_code(c.value);
         if (code < 0) {
-            if (c > ' ' && c < 0x7F) return fail("%s: '%c' is not a dial digit (0-9 * # ~ space)", item, c);
-            return fail("%s: byte 0x%02X is not a dial digit (0-9 * # ~ space)", item, unsigned(c));
+            if (c.value > ' ' && c.value < 0x7F)
+                return fail("%s: '%c' is not a dial digit (0-9 * # ~ space)", item, char(c.value));
+            if (c.escaped_byte || c.value < 0x80)
+                return fail("%s: byte 0x%02X is not a dial digit (0-9 * # ~ space)", item, unsigned(c.value));
+            return fail("%s: '%.*s' is not a dial digit (0-9 * # ~ space)", item, int(c.written.size()),
+                        c.written.data());
         }
         if (high < 0) {
             high = code;
@@ -512,11 +590,18 @@ bool parser::read_digit_string(const char *item, bool element_layout) {
     return put_pair(high < 0 ? 0xFF : (high << 4 | 0x0F));
 }
 
-// One character a byte, or one a 16-bit element with a zero high byte.
+// One character a byte, or one a 16-bit element with a zero high byte: the byte of the
+// character in ISO 8859-1, or the byte an escape gives.
 bool parser::read_char_string(const char *item, bool element_layout) {
     std::string_view raw;
     if (!string_operand(item, raw)) return false;
-    return decode(raw, [&](uint8_t c) { return note_control(c) && put(c) && (!element_layout || put(0)); });
+    return decode(raw, [&](const string_char &c) {
+        if (c.value > last_report_char)
+            return fail("%s: '%.*s' (U+%04X) is not in ISO 8859-1, the character set of the report", item,
+                        int(c.written.size()), c.written.data(), unsigned(c.value));
+        const uint8_t byte = static_cast<uint8_t>(c.value);
+        return note_control(byte) && put(byte) && (!element_layout || put(0));
+    });
 }
 
 bool parser::read_digits() { return read_digit_string("digits", true); }

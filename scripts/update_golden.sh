@@ -7,15 +7,30 @@ cmake -S . -B build >/dev/null
 cmake --build build -j"$(nproc)" --target kdsprint_cli >/dev/null
 tool=build/cli/kdsprint
 out=tests/golden
+# The full and short report of every sample, except the showcase images of further
+# values (showcase-03 on): their golden files are the delta reports below.
 for image in samples/*.kds; do
   name=$(basename "$image" .kds)
+  case "$name" in
+    showcase-0[3-9] | showcase-[1-9][0-9]) continue ;;
+  esac
   "$tool" report "$image" -o "$out/$name.report.txt"
   "$tool" report --short "$image" -o "$out/$name.short.txt"
 done
-# The delta of the office against the empty installation, and of the office against a
-# changed copy of itself. The file names stand in the title, so the tool is run from
-# the top of the tree with relative names; the dates of the files are not part of the
-# golden file (the test masks the title line).
+# Delta reports. The file names stand in the title, so the tool is run from the top of
+# the tree with relative names; the dates of the files are not part of the golden file
+# (the test masks the title line).
 "$tool" delta samples/empty.kds samples/office.kds -o "$out/empty-office.delta.txt"
 "$tool" delta samples/office.kds samples/office-changed.kds -o "$out/office-changed.delta.txt"
+# The showcase and its copy with one change under each heading, full and short.
+"$tool" delta samples/showcase.kds samples/showcase-changed.kds -o "$out/showcase-changed.delta.txt"
+"$tool" delta --short samples/showcase.kds samples/showcase-changed.kds -o "$out/showcase-changed.short-delta.txt"
+# Each showcase image of further values against the one before it: the lines of the
+# values that change from one image to the next.
+previous=samples/showcase-02.kds
+for image in samples/showcase-0[3-9].kds samples/showcase-[1-9][0-9].kds; do
+  [ -e "$image" ] || continue
+  "$tool" delta "$previous" "$image" -o "$out/$(basename "$image" .kds).delta.txt"
+  previous=$image
+done
 echo "golden reports written to $out"

@@ -47,7 +47,9 @@ inline constexpr direct_read direct_reads[] = {
     {9,    read_without_index, "date order of the title line: 41 shows month.day.year, anything else day.month.year"},
     {10,   read_first_index,   "report language: element 0 of record 0, numbered as the values show and 1 for "
                                "English (US); without that record the report is in German"},
-    {56,   read_first_index,   "call number of a station index (the record at that index), wherever a call number "
+    // A station index of 0xFFFF that a value hands on untested reads the record without index.
+    {56,   read_first_index | read_without_index,
+                               "call number of a station index (the record at that index), wherever a call number "
                                "is shown"},
     {57,   read_both_indexes,  "entries of the eight-column lists of tables 4 and 78: record (value of 4 or 78, "
                                "column 0-7)"},
@@ -63,7 +65,9 @@ inline constexpr direct_read direct_reads[] = {
     {260,  read_first_index,   "shown for value 1 of table 24, at the same record"},
     {373,  read_first_index,   "number list (element 22): records 0-999 that begin with a dial string"},
     {424,  read_first_index,   "module type of a slot: element 0 of record (slot, -)"},
-    {425,  read_first_index,   "port numbers (table 411): slot of a port index"},
+    // A port index of 0xFFFF in table 411 reads the record without index.
+    {425,  read_first_index | read_without_index,
+                               "port numbers (tables 411 and 656): slot and port of a port index"},
     {577,  read_first_index,   "feature flags: record 2 (trunk module lines), record 3 (20 trunk lines of slot 0)"},
 };
 

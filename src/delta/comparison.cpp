@@ -1,6 +1,8 @@
 // The comparison loop of the delta report: both sides rendered in lock-step, each with
 // its own rendering state swapped in around every rendering and every cursor step, and
 // only the lines in which they differ written.
+#include <compare>
+#include <cstddef>
 #include <cstring>
 
 #include "contracts/db_access.h"
@@ -13,17 +15,19 @@
 namespace kds {
 
 void save_snapshot(const run_state &rs, delta_snapshot &s) {
-    std::memcpy(s.line, rs.line_buf, line_capacity);
+    std::memcpy(s.line, rs.line_buf, rs.line_len);
     s.length = rs.line_len;
     s.cursor = rs.cursor;
     s.scan = rs.scan_record;
+    s.scan_ended = rs.scan_ended;
 }
 
 void restore_snapshot(run_state &rs, const delta_snapshot &s) {
-    std::memcpy(rs.line_buf, s.line, line_capacity);
+    std::memcpy(rs.line_buf, s.line, s.length);
     rs.line_len = s.length;
     rs.cursor = s.cursor;
     rs.scan_record = s.scan;
+    rs.scan_ended = s.scan_ended;
 }
 
 // ---- Context lines ----------------------------------------------------------------
@@ -34,14 +38,14 @@ void clear_context(context_list &c) {
 }
 
 void note_context_line(context_list &c, uint16_t element, uint16_t repeat, const uint8_t *line,
-                       uint8_t length) {
+                       uint16_t length) {
     if (!is_context_element(element)) return;
     // The number below, not the plan entry before: a heading below a non-heading begins a group.
     if (repeat == 0 && element > 0 && !is_context_element(static_cast<uint16_t>(element - 1))) c.count = 0;
     if (c.count >= max_context_lines) return;
-    unsigned n = length < line_capacity ? length : line_capacity;
+    const uint16_t n = length < line_capacity ? length : static_cast<uint16_t>(line_capacity);
     std::memcpy(c.lines[c.count], line, n);
-    c.lengths[c.count] = static_cast<uint8_t>(n);
+    c.lengths[c.count] = n;
     ++c.count;
     c.anchor = static_cast<uint16_t>(element + 1);
 }
@@ -85,24 +89,49 @@ void advance_and_render_side(run_state &rs, delta_side &s) {
 }
 
 uint16_t element_of(const delta_side &s) { return *s.snap->cursor.position; }
-uint16_t repeat_of(const delta_side &s) { return s.snap->cursor.repeat_index; }
+
+// Where a side stands in its rendering: the index of its plan entry (not the element
+// number: an element may stand twice in a plan, and not in number order), then its place
+// within the element. A list counts its repeats by key (station, port address, slot,
+// entry), so the repeat index is its place. The rows of the station scan are compacted,
+// each showing the next position that holds an entry, so there the place is the scan
+// position after the row; a scan that has run out stands past every position. The
+// prefix lines of the country print one line whose repeat index carries the country
+// code: two images with different country codes hold that line at the same place.
+struct side_place {
+    std::ptrdiff_t entry;
+    uint32_t within;
+    auto operator<=>(const side_place &) const = default;
+};
+
+constexpr uint32_t past_every_position = 0x10000;
+
+side_place place_of(const run_state &rs, const delta_side &s) {
+    const delta_snapshot &snap = *s.snap;
+    const uint16_t e = *snap.cursor.position;
+    const repeat_rule rule = e < element_limit ? repeat_table[e].rule : repeat_rule::fixed;
+    uint32_t within = snap.cursor.repeat_index;
+    if (rule == repeat_rule::scan) within = snap.scan_ended ? past_every_position : snap.scan;
+    if (rule == repeat_rule::country) within = 0;
+    return {snap.cursor.position - rs.plan.first, within};
+}
 
 bool same_lines(const delta_snapshot &a, const delta_snapshot &b) {
     return a.length == b.length && std::memcmp(a.line, b.line, a.length) == 0;
 }
 
-// Step the sides apart until their repeat indexes meet again: old repeats the new side
-// skipped are lost lines, new repeats the old side lacks are new lines.
-void align_repeats(run_state &rs, delta_side &old_side, delta_side &new_side, context_list &context) {
-    while (repeat_of(old_side) != repeat_of(new_side) && old_side.more && new_side.more) {
+// Step the sides apart until their places meet again: old lines the new side skipped
+// are lost lines, new lines the old side lacks are new lines.
+void align_places(run_state &rs, delta_side &old_side, delta_side &new_side, context_list &context) {
+    while (place_of(rs, old_side) != place_of(rs, new_side) && old_side.more && new_side.more) {
         put_raw_char(rs, '\r');
         put_raw_char(rs, '\n');
-        while (repeat_of(old_side) < repeat_of(new_side) && old_side.more) {
+        while (place_of(rs, old_side) < place_of(rs, new_side) && old_side.more) {
             if (element_of(old_side) == context.anchor) write_context_block(rs, context, true);
             write_lost_line(rs, old_side.snap->line, old_side.snap->length);
             advance_and_render_side(rs, old_side);
         }
-        while (repeat_of(old_side) > repeat_of(new_side) && new_side.more) {
+        while (place_of(rs, old_side) > place_of(rs, new_side) && new_side.more) {
             if (element_of(new_side) == context.anchor) write_context_block(rs, context, false);
             put_raw_bytes(rs, new_side.snap->line, new_side.snap->length);
             advance_and_render_side(rs, new_side);
@@ -118,9 +147,9 @@ void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_sid
     while (old_side.more || new_side.more) {
         render_side(rs, old_side);
         render_side(rs, new_side);
-        note_context_line(context, element_of(new_side), repeat_of(new_side), new_side.snap->line,
+        note_context_line(context, element_of(new_side), new_side.snap->cursor.repeat_index, new_side.snap->line,
                           new_side.snap->length);
-        align_repeats(rs, old_side, new_side, context);
+        align_places(rs, old_side, new_side, context);
         const delta_snapshot &o = *old_side.snap;
         const delta_snapshot &n = *new_side.snap;
         if (!same_lines(o, n)) {

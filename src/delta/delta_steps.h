@@ -12,13 +12,14 @@ namespace kds {
 
 // ---- Snapshots --------------------------------------------------------------------
 
-// One side's rendering state between its steps: the line with its length, the whole
-// cursor and the station scan position.
+// One side's rendering state between its steps: the whole composed text with its
+// length, the whole cursor, the station scan position and whether that scan has ended.
 struct delta_snapshot {
     uint8_t line[line_capacity];
-    uint8_t length;
+    uint16_t length;
     plan_cursor cursor;
     uint16_t scan;
+    bool scan_ended;
 };
 
 void save_snapshot(const run_state &rs, delta_snapshot &s);
@@ -66,7 +67,7 @@ inline constexpr uint16_t no_anchor = 0xFFFF;  // matches no element
 // the element just above the last of them.
 struct context_list {
     uint8_t lines[max_context_lines][line_capacity];
-    uint8_t lengths[max_context_lines];
+    uint16_t lengths[max_context_lines];
     uint8_t count;
     uint16_t anchor;
 };
@@ -78,7 +79,7 @@ void clear_context(context_list &c);
 // the first repeat of a heading below a non-heading element starts a new group; at most
 // 10 lines are kept, and only a kept line moves the anchor.
 void note_context_line(context_list &c, uint16_t element, uint16_t repeat, const uint8_t *line,
-                       uint8_t length);
+                       uint16_t length);
 
 // Write an empty line and the kept headings, then forget them. In front of a lost line
 // the first heading carries the lost-line marker "-- ".
@@ -95,8 +96,9 @@ void write_changed_line(run_state &rs, const uint8_t *old_line, unsigned old_len
 
 // ---- Comparison loop --------------------------------------------------------------
 
-// Render both sides in lock-step from their snapshots, aligned on their repeat indexes,
-// and write the lines in which they differ. The report file is open; both sides are
+// Render both sides in lock-step from their snapshots, aligned on their places in the
+// plan (the plan entry, then the repeat or the scan position within it), and write the
+// lines in which they differ. The report file is open; both sides are
 // prepared, begun and saved.
 void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_side);
 

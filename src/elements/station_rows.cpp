@@ -79,11 +79,12 @@ void print_station_row(run_state &rs) {
 
 // Element 19: scan the keyed records from scan_record on for the next position with an
 // entry in table 83 and a value in table 238; print the 238 value, pad it to 17 and
-// print the 83 value. When the scan runs out, this line is the element's last.
+// print the 83 value. When the scan runs out, this line is the element's last and the
+// run notes that the scan has ended.
 void print_scan_row(run_state &rs) {
     for (; rs.scan_record < scan_limit; ++rs.scan_record) {
         if (!scan_entry_present(rs)) continue;
-        const uint8_t start = rs.line_len;
+        const uint16_t start = rs.line_len;
         const uint8_t n = format_table_value(rs, scan_name_table, no_index, no_index);
         if (n == 0) {
             // A name that begins with its end byte shows no characters, but its entry
@@ -96,6 +97,7 @@ void print_scan_row(run_state &rs) {
         ++rs.scan_record;
         return;
     }
+    rs.scan_ended = true;
     rs.cursor.repeat_index = static_cast<uint16_t>(rs.cursor.repeat_count - 1);
 }
 

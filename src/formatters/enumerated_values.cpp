@@ -67,7 +67,7 @@ static_assert(rows_match_catalogue());
 constexpr bool rows_well_formed() {
     for (std::span<const enumeration> table : enumeration_tables)
         for (const enumeration &e : table)
-            if (e.tables.size() == 0 || e.texts.size() == 0 || e.form.width > line_capacity) return false;
+            if (e.tables.size() == 0 || e.texts.size() == 0 || e.form.width > line_width) return false;
     return true;
 }
 static_assert(rows_well_formed());
@@ -75,7 +75,7 @@ static_assert(rows_well_formed());
 // Write text `number` in the row's form. Returns the characters appended.
 uint8_t put_in_form(run_state &rs, enumerated::text_form form, uint16_t number) {
     if (form.width == 0) return put_text(rs, number);
-    const uint8_t before = rs.line_len;
+    const uint16_t before = rs.line_len;
     put_text_padded(rs, number, form.width);
     return static_cast<uint8_t>(rs.line_len - before);
 }
@@ -102,7 +102,7 @@ uint8_t show_value(run_state &rs, const enumeration &e, uint16_t value, uint8_t 
         case enumerated::other_kind::nothing: break;
         case enumerated::other_kind::text: printed = put_in_form(rs, e.form, e.other.n); break;
         case enumerated::other_kind::spaces: {
-            const uint8_t before = rs.line_len;
+            const uint16_t before = rs.line_len;
             put_spaces(rs, static_cast<uint8_t>(e.other.n));
             printed = static_cast<uint8_t>(rs.line_len - before);
             break;

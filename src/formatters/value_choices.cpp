@@ -39,7 +39,7 @@ uint8_t put_choice(run_state &rs, std::span<const value_choice> rows, int32_t se
                    uint8_t read_count) {
     const value_choice *c = find_choice(rows, selector, value);
     if (c == nullptr) return 0;
-    const uint8_t start = rs.line_len;
+    const uint16_t start = rs.line_len;
     for (const char *p = c->literal; *p != '\0'; ++p) put_char(rs, static_cast<uint8_t>(*p));
     put_shown(rs, c->shown, value);
     switch (c->outcome.kind) {

@@ -4,23 +4,50 @@
 
 namespace kds {
 
+namespace {
+
+constexpr unsigned text_limit = line_capacity - line_end_room;  // last byte a character may take
+
+// Characters of the report line being composed: the bytes since the last line feed,
+// counted up to line_width. A text shorter than a line cannot have filled one.
+unsigned characters_on_line(const run_state &rs) {
+    if (rs.line_len < line_width) return rs.line_len;
+    unsigned n = 0;
+    while (n < line_width && rs.line_buf[rs.line_len - 1 - n] != '\n') ++n;
+    return n;
+}
+
+}  // namespace
+
+unsigned line_room(const run_state &rs) {
+    const unsigned on_line = characters_on_line(rs);
+    const unsigned line_left = line_width - on_line;
+    const unsigned buffer_left = rs.line_len < text_limit ? text_limit - rs.line_len : 0;
+    return line_left < buffer_left ? line_left : buffer_left;
+}
+
 void put_char(run_state &rs, uint8_t c) {
-    if (rs.line_len < line_capacity) rs.line_buf[rs.line_len++] = c;
+    if (line_room(rs) > 0) rs.line_buf[rs.line_len++] = c;
 }
 
 void put_spaces(run_state &rs, uint8_t n) {
-    for (unsigned i = 0; i < n; ++i) put_char(rs, ' ');
+    const unsigned room = line_room(rs);
+    const unsigned k = n < room ? n : room;
+    std::memset(rs.line_buf + rs.line_len, ' ', k);
+    rs.line_len = static_cast<uint16_t>(rs.line_len + k);
 }
 
 void end_line(run_state &rs) {
-    put_char(rs, '\r');
-    put_char(rs, '\n');
+    if (rs.line_len + 2u > line_capacity) return;  // only line ends beyond the reserved room
+    rs.line_buf[rs.line_len++] = '\r';
+    rs.line_buf[rs.line_len++] = '\n';
 }
 
 uint8_t put_bytes(run_state &rs, const uint8_t *p, unsigned n) {
-    unsigned k = n < line_room(rs) ? n : line_room(rs);
+    const unsigned room = line_room(rs);
+    const unsigned k = n < room ? n : room;
     std::memcpy(rs.line_buf + rs.line_len, p, k);
-    rs.line_len = static_cast<uint8_t>(rs.line_len + k);
+    rs.line_len = static_cast<uint16_t>(rs.line_len + k);
     return static_cast<uint8_t>(k);
 }
 

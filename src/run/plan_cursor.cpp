@@ -20,6 +20,7 @@ void set_repeat_count(run_state &rs) {
         c.repeat_count = r.count;
         c.repeat_index = r.start;
         rs.scan_record = 0;
+        rs.scan_ended = false;
         break;
     case repeat_rule::feature_ports:
         c.repeat_count = feature_flag(3) ? 20 : 1;

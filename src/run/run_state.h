@@ -1,6 +1,6 @@
 // The run-state record: everything a report run changes while it composes lines.
 // One record serves one run; the delta report keeps a copy of one side's part of it
-// (line, length, cursor, scan position) in that side's snapshot.
+// (line, length, cursor, scan position and end) in that side's snapshot.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,17 @@
 
 namespace kds {
 
+// Characters of one report line before its CR LF; characters beyond are dropped.
+inline constexpr unsigned line_width = 133;
+
 // Capacity of the line buffer: the text of one element and repeat, line ends included.
-inline constexpr unsigned line_capacity = 135;
+// It may hold several report lines (a caption over two lines, the empty line of a group
+// end), each up to line_width characters and its CR LF.
+inline constexpr unsigned line_capacity = 256;
+
+// Bytes at the end of the line buffer that only line ends may take, so that the line
+// ends closing an element's text always find room.
+inline constexpr unsigned line_end_room = 6;
 
 // Size of the output buffer; a fill of this size is never reached.
 inline constexpr unsigned out_buf_size = 32768;
@@ -57,10 +66,11 @@ struct output_state {
 
 struct run_state {
     uint8_t line_buf[line_capacity];
-    uint8_t line_len;
+    uint16_t line_len;
     print_plan plan;
     plan_cursor cursor;
     uint16_t scan_record;
+    bool scan_ended;  // the station scan of element 19 has run out of positions
     output_state out;
     // Text pointer table: for array families the address of the language's array,
     // for single-text families the text pointer the library held at binding time.

@@ -82,14 +82,15 @@ TEST(TablesRead, SampleReportsReadOnlyListedTables) {
 }
 
 // Every table of 0 to 1199 holds records at no index and at the indexes 0 to 3, all of
-// value 1: a language, set feature flags and entries everywhere. Slot 0 holds a trunk
-// module, slot 1 a module of type 1, slot 2 one of type 3, slot 3 a trunk module, each
-// with a port; station 4 has a device but no entry of table 156. This takes every
-// reader down its longest path.
+// value 1 but for tables 411 and 659, whose single record hands an index of 0xFFFF on: a
+// language, set feature flags and entries everywhere. Slot 0 holds a trunk module, slot 1
+// a module of type 1, slot 2 one of type 3, slot 3 a trunk module, each with a port;
+// station 4 has a device but no entry of table 156. This takes every reader down its
+// longest path.
 std::string dense_image() {
     std::string text = "kds-image 1\ncountry 1\n";
     for (unsigned t = 0; t < 1200; ++t) {
-        if (t == 83 || t == 238 || t == 424) continue;
+        if (t == 83 || t == 238 || t == 424 || t == 411 || t == 659) continue;
         const std::string rec = "rec " + std::to_string(t) + " ";
         text += rec + "- - w 1 1 1 1\n";
         for (unsigned i = 0; i < 4; ++i) {
@@ -101,6 +102,8 @@ std::string dense_image() {
         text += "key 83 " + std::to_string(e) + " bdigits \"12\"\n";
         text += "key 238 " + std::to_string(e) + " bchars \"Ann\"\n";
     }
+    // Values of 0xFFFF that are handed on as an index: a port index and a station index.
+    text += "rec 411 - - w 0xFFFF\nrec 659 - - w 0xFFFF\n";
     text += "device 0 1\ndevice 4 1\n";
     text += "rec 424 0 - w 9\nphylog 0 0 0 124\n";
     text += "rec 424 1 - w 1\nphylog 1 0 0 0\nphylog 1 0 1 125\nrelport 1 0 101\n";

@@ -2,6 +2,7 @@
 // context, the alignment of repeats and whole delta reports of small images.
 #include <utime.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -66,11 +67,12 @@ std::string changed_line(const std::string &old_line, const std::string &new_lin
     });
 }
 
-// The text the renderer composes for an element and repeat of the image `img`.
-std::string rendered_line(const image &img, int mode, uint16_t element, uint16_t repeat) {
+// The text the renderer composes for an element and repeat of the image `img`; a count
+// >= 0 overrides the element's repeat count.
+std::string rendered_line(const image &img, int mode, uint16_t element, uint16_t repeat, int count = -1) {
     kds::run_state rs = prepared_run(mode);
     img.select();
-    place_cursor(rs, element, repeat);
+    place_cursor(rs, element, repeat, count);
     kds::render_element_line(rs);
     return kds_test::line(rs);
 }
@@ -227,7 +229,7 @@ TEST(DeltaContext, BlockInFrontOfALostLineCarriesTheMarker) {
 // ---- Comparison loop ----------------------------------------------------------------
 
 // Run the comparison from the given cursor placements of the two sides, both on `img`
-// with the short plan; a count >= 0 overrides the element's repeat count.
+// with the plan of `mode`.
 struct placed_run {
     std::string report;
     kds::delta_snapshot old_snap;
@@ -236,20 +238,32 @@ struct placed_run {
     bool more_new;
 };
 
+// A cursor placement: the element's first plan entry (its second with `second_entry`),
+// the repeat index, and a repeat count that overrides the element's own when >= 0.
 struct side_start {
     uint16_t element;
     uint16_t repeat;
     int count = -1;
+    bool second_entry = false;
 };
 
-placed_run compare_from(const image &img, side_start old_start, side_start new_start) {
+void place_side(kds::run_state &rs, const side_start &s) {
+    place_cursor(rs, s.element, s.repeat, s.count);
+    if (!s.second_entry) return;
+    const uint16_t *end = rs.plan.first + rs.plan.length;
+    const uint16_t *p = std::find(rs.cursor.position + 1, end, s.element);
+    ASSERT_NE(p, end) << "element " << s.element << " stands once in the plan";
+    rs.cursor.position = p;
+}
+
+placed_run compare_from(const image &img, side_start old_start, side_start new_start, int mode = 1) {
     placed_run r{};
     r.report = report_of([&](kds::run_state &rs) {
-        kds::prepare_run(rs, 1);
+        kds::prepare_run(rs, mode);
         img.select();
-        place_cursor(rs, old_start.element, old_start.repeat, old_start.count);
+        place_side(rs, old_start);
         kds::save_snapshot(rs, r.old_snap);
-        place_cursor(rs, new_start.element, new_start.repeat, new_start.count);
+        place_side(rs, new_start);
         kds::save_snapshot(rs, r.new_snap);
         kds::delta_side old_side{&r.old_snap, img.handle(), true};
         kds::delta_side new_side{&r.new_snap, img.handle(), true};
@@ -296,42 +310,121 @@ std::string compared(const std::string &old_line, const std::string &new_line) {
     return old_line == new_line ? std::string() : changed_line(old_line, new_line);
 }
 
-// The headings kept before an alignment are written in front of the first lost or new
-// line of the element after them; in front of a lost line the block carries the marker.
-// Short plan: 370 and 371 are headings, 372 has 64 repeats, 374 ends the plan.
-TEST(DeltaAlignment, HeadingsBeforeLostAndNewLines) {
+// The sides are ordered by their plan entries first: a side on an earlier entry is
+// behind whatever its repeat index, and the place of an entry in the plan counts, not
+// its element number (the full plan holds 234 twice, and 299 after 302).
+TEST(DeltaAlignment, SideOnAnEarlierPlanEntryIsBehind) {
     image img("");
-    auto at = [&](uint16_t element, uint16_t repeat) { return rendered_line(img, 1, element, repeat); };
-    placed_run r = compare_from(img, {371, 0}, {370, 1, 2});
-    EXPECT_EQ(r.report,
-              // Pass 1: the new side's heading 370 anchors 371, where the old side stands.
-              "\r\n" "\r\n-- " + at(370, 1) + "-- " + at(371, 0) + "-- " + at(372, 0) +
-                  compared(at(372, 1), at(370, 1)) +
-                  // Pass 2: heading 371 anchors 372; the new side catches up with new lines.
-                  "\r\n" + at(371, 0) + "\r\n" + at(371, 0) + at(372, 0) + at(372, 1));
-    EXPECT_FALSE(r.more_old);
-    EXPECT_FALSE(r.more_new);
+    auto at = [&](int mode, uint16_t element, uint16_t repeat, int count = -1) {
+        return rendered_line(img, mode, element, repeat, count);
+    };
+    struct entry_case {
+        const char *what;
+        side_start old_start;
+        side_start new_start;
+        int mode;
+        std::string expected;
+    };
+    const entry_case cases[] = {
+        // Short plan: 370 and 371 are headings, 372 has 64 repeats. The new side on 371 has
+        // left 370 at a lower repeat than the old side's: the old side's 370 is lost.
+        {"old side still on the entry before", {370, 1, 2}, {371, 0}, 1, "\r\n-- " + at(1, 370, 1, 2)},
+        {"new side still on the entry before", {371, 0}, {370, 1, 2}, 1, "\r\n" + at(1, 370, 1, 2)},
+        {"the first 234 stands before the second", {234, 0}, {234, 0, -1, true}, 0,
+         "\r\n-- " + at(0, 234, 0) + "-- " + at(0, 233, 0)},
+        {"302 stands before 299", {302, 5}, {299, 0}, 0, "\r\n-- " + at(0, 302, 5)},
+        {"299 stands after 302", {299, 0}, {302, 5}, 0, "\r\n" + at(0, 302, 5)},
+    };
+    for (const entry_case &c : cases) {
+        placed_run r = compare_from(img, c.old_start, c.new_start, c.mode);
+        EXPECT_EQ(r.report, c.expected) << c.what;
+        EXPECT_FALSE(r.more_old) << c.what;
+        EXPECT_FALSE(r.more_new) << c.what;
+    }
 }
 
 // A side that has run out is not aligned: the other side's lines are compared with its
-// last line, whatever their repeat indexes, and a side that runs out while it is being
-// stepped stops the alignment.
+// last line, whatever their places, and a side that runs out while it is being stepped
+// stops the alignment. Element 374 ends the short plan.
 TEST(DeltaAlignment, SideThatRunsOutIsNotAligned) {
     image img("");
-    auto at = [&](uint16_t element, uint16_t repeat) { return rendered_line(img, 1, element, repeat); };
+    auto at = [&](uint16_t repeat, int count) { return rendered_line(img, 1, 374, repeat, count); };
     {
         SCOPED_TRACE("new side runs out while it catches up");
-        placed_run r = compare_from(img, {372, 62}, {374, 0});
-        EXPECT_EQ(r.report, "\r\n" + at(374, 0) + compared(at(372, 62), at(374, 0)) +
-                                compared(at(372, 63), at(374, 0)));
+        placed_run r = compare_from(img, 374, 3, 0, 5, 2);
+        EXPECT_EQ(r.report, "\r\n" + at(0, 2) + at(1, 2) + compared(at(3, 5), at(1, 2)) +
+                                compared(at(4, 5), at(1, 2)));
+        EXPECT_FALSE(r.more_old);
+        EXPECT_FALSE(r.more_new);
+        EXPECT_EQ(r.old_snap.cursor.repeat_index, 4);
+        EXPECT_EQ(r.new_snap.cursor.repeat_index, 1);
     }
     {
         SCOPED_TRACE("old side runs out while its lines are lost");
-        placed_run r = compare_from(img, {374, 0}, {372, 61});
-        EXPECT_EQ(r.report, "\r\n-- " + at(374, 0) + compared(at(374, 0), at(372, 61)) +
-                                compared(at(374, 0), at(372, 62)) + compared(at(374, 0), at(372, 63)));
+        placed_run r = compare_from(img, 374, 0, 3, 2, 6);
+        EXPECT_EQ(r.report, "\r\n-- " + at(0, 2) + "-- " + at(1, 2) + compared(at(1, 2), at(3, 6)) +
+                                compared(at(1, 2), at(4, 6)) + compared(at(1, 2), at(5, 6)));
         EXPECT_FALSE(r.more_old);
         EXPECT_FALSE(r.more_new);
+        EXPECT_EQ(r.old_snap.cursor.repeat_index, 1);
+        EXPECT_EQ(r.new_snap.cursor.repeat_index, 5);
+    }
+}
+
+// ---- The abbreviated-dialling scan list ----------------------------------------------
+
+// An image whose abbreviated-dialling list holds the given entries, each with a name and
+// a number of its own; `renamed` gets another name.
+std::string scan_list(std::initializer_list<int> entries, int renamed = -1) {
+    std::string body;
+    for (int e : entries) {
+        std::string n = std::to_string(e);
+        body += "key 238 " + n + " bchars \"" + (e == renamed ? "Renamed " : "Name ") + n + "\"\n";
+        body += "key 83 " + n + " bdigits \"0711" + n + "\"\n";
+    }
+    return body;
+}
+
+// The short report's delta of two scan lists: only the rows of the changed entries, with
+// the headings of the list in front of the first of them.
+TEST(DeltaScanList, AnEntryRemovedAddedOrRenamedIsOneLine) {
+    image full(scan_list({1, 2, 3, 4, 5, 6}));
+    auto row = [](std::initializer_list<int> entry, int renamed = -1) {
+        image one(scan_list(entry, renamed));
+        return rendered_line(one, 1, 19, 0);
+    };
+    const std::string headings =
+        rendered_line(full, 1, 17, 0) + rendered_line(full, 1, 17, 1) + rendered_line(full, 1, 18, 0);
+    struct scan_case {
+        const char *what;
+        std::string old_body;
+        std::string new_body;
+        std::string expected;  // after the title block
+    };
+    const scan_case cases[] = {
+        {"entry 2 removed", scan_list({1, 2, 3, 4, 5, 6}), scan_list({1, 3, 4, 5, 6}),
+         "\r\n\r\n-- " + headings + "-- " + row({2})},
+        {"entry 3 added", scan_list({1, 2, 4, 5, 6}), scan_list({1, 2, 3, 4, 5, 6}), "\r\n\r\n" + headings + row({3})},
+        {"entry 4 renamed", scan_list({1, 2, 3, 4, 5, 6}), scan_list({1, 2, 3, 4, 5, 6}, 4),
+         "\r\n" + headings + changed_line(row({4}), row({4}, 4))},
+        {"the last entry removed", scan_list({1, 2, 3, 4, 5, 6}), scan_list({1, 2, 3, 4, 5}),
+         "\r\n\r\n-- " + headings + "-- " + row({6})},
+        {"the first entry added", scan_list({2, 3}), scan_list({0, 2, 3}), "\r\n\r\n" + headings + row({0})},
+        // The row of position 299 leaves the scan where a scan that ran out stands too.
+        {"entry 299 removed", scan_list({1, 299}), scan_list({1}), "\r\n\r\n-- " + headings + "-- " + row({299})},
+        {"entry 299 added", scan_list({1}), scan_list({1, 299}), "\r\n\r\n" + headings + row({299})},
+    };
+    for (const scan_case &c : cases) {
+        image old_img(c.old_body);
+        image new_img(c.new_body);
+        kds::run_state rs{};
+        std::string report = temp_path("scan");
+        ASSERT_EQ(kds::print_delta_report(rs, 1, old_img.handle(), new_img.handle(), nullptr, nullptr,
+                                          report.c_str()),
+                  1);
+        std::string file = read_file(report);
+        std::string title_block = file.substr(0, file.find("\r\n\r\n", 2) + 4);
+        EXPECT_EQ(file.substr(title_block.size()), c.expected) << c.what;
     }
 }
 
@@ -402,6 +495,21 @@ TEST(DeltaReport, HeadingsComeOnceBeforeTheFirstDifferenceOfTheirGroup) {
     ASSERT_EQ(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
     EXPECT_EQ(read_file(f.report), f.title_block() + "\r\n" + rendered_line(new_img, 0, 212, 0) +
                                        changed_line(old_213, new_213) + changed_line(old_214, new_214));
+}
+
+// The prefix lines of the country are one line each, whatever the country code their
+// repeat index carries: a new country code changes that line, no line is lost or new.
+TEST(DeltaReport, CountryPrefixLinesStandAtOnePlace) {
+    const std::string austria = "country 43\nrec 107 43 - digits \"00\"\nrec 106 43 - digits \"0\"\n";
+    image germany("country 49\nrec 107 49 - digits \"00\"\nrec 106 49 - digits \"0\"\n");
+    image same_prefixes(austria);
+    image uk("country 44\nrec 107 44 - digits \"99\"\nrec 106 44 - digits \"0\"\n");
+    dated_files f;
+    ASSERT_EQ(delta(0, germany, same_prefixes, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    EXPECT_EQ(read_file(f.report), f.title_block());
+    ASSERT_EQ(delta(0, germany, uk, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    EXPECT_EQ(read_file(f.report), f.title_block() + changed_line(rendered_line(germany, 0, 169, 49),
+                                                                  rendered_line(uk, 0, 169, 44)));
 }
 
 TEST(DeltaReport, TitleNamesTheOldImageTwiceWithoutNewName) {

@@ -4,9 +4,11 @@
 // front of a value is taken from compose_caption for the same cursor.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "captions/captions.h"
+#include "contracts/language_texts.h"
 #include "elements/elements.h"
 #include "elements/row_handlers.h"
 #include "formatters/record_element.h"
@@ -181,6 +183,41 @@ rec 107 0 - w 0x0007
     ASSERT_EQ(rs.cursor.repeat_index, 49);
     kds::render_element_line(rs);
     EXPECT_EQ(kds::record_element(rs.record_buf, 0), 0x4907);
+}
+
+// A composed text longer than a report line: the line is cut at 133 characters and keeps
+// its CR LF, and the line ends after it (the empty line of a group end) follow whole.
+// Every text of the report language reads 48 characters here, so the text-and-value
+// elements compose a 40-column caption, a text, a space and a value text: 137 characters.
+TEST(ElementLine, LongLineIsCutAndKeepsItsEnd) {
+    static const std::string letters(60, 'L');  // a text gives its first 48 characters
+    static std::array<const char *, kds::texte_entries> long_texts;
+    long_texts.fill(letters.c_str());
+    const std::string text48(48, 'L');
+    const std::string name120(120, 'n');
+    kds_test::image img("rec 73 - - chars \"" + name120 + "\"\nrec 245 - - w 0\nrec 217 - - w 0\n");
+    struct long_case {
+        const char *what;
+        uint16_t element;
+        bool long_texts;
+        std::string value;  // what follows the caption
+        std::string line_ends;
+    };
+    const long_case cases[] = {
+        {"228: text 871, a space, the text of table 245", 228, true, text48 + " " + text48, "\r\n\r\n"},
+        {"222: text 758, a space, the text of table 217", 222, true, text48 + " " + text48, "\r\n"},
+        {"12: a system name of 120 characters", 12, false, name120, "\r\n"},
+    };
+    for (const long_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        run_state rs = kds_test::prepared_run();
+        if (c.long_texts) rs.texts[kds::family_texte][0] = long_texts.data();
+        kds_test::place_cursor(rs, c.element, 0);
+        const std::string caption = caption_of(rs);
+        ASSERT_EQ(caption.size(), 40u);
+        kds::render_element_line(rs);
+        EXPECT_EQ(line(rs), (caption + c.value).substr(0, kds::line_width) + c.line_ends);
+    }
 }
 
 // An image with a device and an entry of table 156 for stations first to last.

@@ -60,6 +60,11 @@ TEST(ImageRecords, ItemsGiveTheirBytesAndReadCount) {
         {"rec 55 5 - chars \"Ab\"", 55, 5, 0xFFFF, {0x41, 0x00, 0x62, 0x00}, 2},
         {"rec 55 6 - bchars \"Abc\"", 55, 6, 0xFFFF, {0x41, 0x62, 0x63}, 2},
         {R"(rec 55 7 - bchars "\"\\\x41\xfF#")", 55, 7, 0xFFFF, {0x22, 0x5C, 0x41, 0xFF, 0x23}, 3},
+        // UTF-8 characters are stored as their ISO 8859-1 byte; escapes stay the bytes they name.
+        {"rec 55 8 - chars \"M\u00fcller\"", 55, 8, 0xFFFF, {'M', 0, 0xFC, 0, 'l', 0, 'l', 0, 'e', 0, 'r', 0}, 6},
+        {"rec 55 9 - bchars \"Gr\u00fc\u00dfe \u00a0\u00ff\u0080\"", 55, 9, 0xFFFF,
+         {'G', 'r', 0xFC, 0xDF, 'e', ' ', 0xA0, 0xFF, 0x80}, 5},
+        {"rec 55 10 - bchars \"\\xC3\\xBC\u00fc\"", 55, 10, 0xFFFF, {0xC3, 0xBC, 0xFC}, 2},
         {"rec 8 - - u32 4294967295", 8, 0xFFFF, 0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF}, 2},
         {"rec 74 - - u32 0x01020304", 74, 0xFFFF, 0xFFFF, {0x04, 0x03, 0x02, 0x01}, 2},
         // Items follow each other in the order written.
@@ -250,25 +255,43 @@ TEST(ImageParser, CommentsBlankLinesAndLineEnds) {
     accs_free_image(image);
 }
 
+// A byte order mark in front of the header is skipped; line numbers still count from it.
+TEST(ImageParser, ByteOrderMarkIsSkipped) {
+    const std::string text = "\xEF\xBB\xBFkds-image 1\nrec 10 0 - w 1\nfrob\n";
+    char err[128] = "";
+    accs_image *image = accs_parse_image(text.data(), text.size() - 5, "t.img", err, sizeof err);
+    ASSERT_NE(image, nullptr) << err;
+    accs_free_image(image);
+    EXPECT_EQ(accs_parse_image(text.data(), text.size(), "t.img", err, sizeof err), nullptr);
+    EXPECT_EQ(std::string(err), "t.img:3: unknown statement \"frob\"");
+}
+
 // ---------------------------------------------------------------------------------
 // Faults: each one rejects the whole image with "FILE:LINE: message".
 
 struct fault_case {
     std::string text;  // the whole file, header included
     unsigned line;
-    const char *message;  // part of the message after "FILE:LINE: "
+    std::string message;  // part of the message after "FILE:LINE: "
 };
 
 TEST(ImageParser, FaultsNameFileAndLine) {
     const std::string h = "kds-image 1\n";
     const fault_case cases[] = {
-        // Header.
-        {"", 1, "missing header"},
-        {"# nothing but a comment\n\n", 2, "missing header"},
-        {"rec 10 0 - w 1\n", 1, "missing header"},
-        {"kds-image 2\n", 1, "version 2 is not supported"},
+        // Header: the message says what it must be, and shows what stands in its place.
+        {"", 1, "missing header \"kds-image 1\": the file holds no statement"},
+        {"# nothing but a comment\n\n", 2, "missing header \"kds-image 1\""},
+        {"rec 10 0 - w 1   # language\n", 1,
+         "missing header: the first statement must be \"kds-image 1\", found \"rec 10 0 - w 1\""},
+        {"  KDS-IMAGE 1\n", 1, "the first statement must be \"kds-image 1\", found \"KDS-IMAGE 1\""},
+        {"kds-image1\n", 1, "found \"kds-image1\""},
+        {"rec 55 1 - chars \"# not a comment\" # but this is\n", 1, "found \"rec 55 1 - chars \"# not a comment\"\""},
+        {"rec 55 1 - chars \"" + std::string(21, 'x') + "\u00fc\"\n", 1,
+         "found \"rec 55 1 - chars \"" + std::string(21, 'x') + "\""},  // cut to 40 bytes, not inside the \u00fc
+        {"kds-image 2\n", 1, "image version 2 is not supported: the header is \"kds-image 1\""},
         {"kds-image 0\n", 1, "version 0 is not supported"},
-        {"kds-image\n", 1, "missing image version"},
+        {"kds-image\n", 1, "missing image version: the header is \"kds-image 1\""},
+        {"\xFF\xFEk\0d\0s\0", 1, "the file is UTF-16 text; image files are UTF-8 text"},
         {"kds-image 1 x\n", 1, "unexpected \"x\""},
         {h + "kds-image 1\n", 2, "repeated"},
         // Statements and items.
@@ -326,6 +349,18 @@ TEST(ImageParser, FaultsNameFileAndLine) {
         {h + "rec 56 0 - bdigits \"1\\x01\"\n", 2, "bdigits: byte 0x01 is not a dial digit"},
         {h + "rec 55 0 - chars \"a\\nb\"\n", 2, "bad escape \"\\n\""},
         {h + "rec 55 0 - chars \"\\x4\"\n", 2, "bad escape \"\\x\""},
+        // Character set: the file is UTF-8, strings hold characters of ISO 8859-1.
+        {h + "rec 55 0 - chars \"M\xFCller\"\n", 2, "byte 0xFC at column 20 is not UTF-8"},
+        {h + "# M\xFCller\n", 2, "byte 0xFC at column 4 is not UTF-8"},
+        {h + "rec 55 0 - chars \"\u00fc\xC3\"\n", 2, "byte 0xC3 at column 20 is not UTF-8"},  // cut short
+        {h + "rec 55 0 - chars \"\xC0\xAF\"\n", 2, "byte 0xC0 at column 19"},                    // overlong
+        {h + "rec 55 0 - chars \"\xED\xA0\x80\"\n", 2, "byte 0xED at column 19"},               // surrogate
+        {h + "rec 55 0 - chars \"\xF4\x90\x80\x80\"\n", 2, "byte 0xF4 at column 19"},           // beyond U+10FFFF
+        {h + "rec 55 0 - chars \"a\xBF\"\n", 2, "byte 0xBF at column 20"},                        // stray continuation
+        {h + "rec 55 0 - chars \"5 \u20ac\"\n", 2,
+         "chars: '\u20ac' (U+20AC) is not in ISO 8859-1, the character set of the report"},
+        {h + "rec 55 0 - bchars \"\U0001F4DE\"\n", 2, "bchars: '\U0001F4DE' (U+1F4DE) is not in ISO 8859-1"},
+        {h + "rec 56 0 - digits \"1\u00fc\"\n", 2, "digits: '\u00fc' is not a dial digit"},
         // Record size: 512 bytes at most, the 6 key bytes included.
         {h + "rec 9 - - b" + repeated(" 1", 513) + "\n", 2, "record longer than 512 bytes"},
         {h + "rec 9 - - w" + repeated(" 1", 200) + " chars \"" + std::string(57, 'x') + "\"\n", 2,

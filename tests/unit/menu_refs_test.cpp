@@ -184,17 +184,17 @@ TEST_F(MenuRefs, Writers) {
     }
 }
 
-// Near the end of the line, the reference is cut at the line's capacity.
+// Near the end of the line, the reference is cut where the line is full.
 TEST_F(MenuRefs, ReferenceIsCutAtTheEndOfTheLine) {
-    rs.line_len = kds::line_capacity - 5;
+    rs.line_len = kds::line_width - 5;
     kds::put_ref(rs, 440, 0xFFFF);
-    EXPECT_EQ(rs.line_len, kds::line_capacity);
-    EXPECT_EQ(std::string(reinterpret_cast<char *>(rs.line_buf + kds::line_capacity - 5), 5), "T1351");
+    EXPECT_EQ(rs.line_len, kds::line_width);
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(rs.line_buf + kds::line_width - 5), 5), "T1351");
 
-    rs.line_len = kds::line_capacity - 3;
+    rs.line_len = kds::line_width - 3;
     kds::put_text_and_ref(rs, 440, 0xFFFF, 40);
-    EXPECT_EQ(rs.line_len, kds::line_capacity);
-    EXPECT_EQ(std::string(reinterpret_cast<char *>(rs.line_buf + kds::line_capacity - 3), 3), "T44");
+    EXPECT_EQ(rs.line_len, kds::line_width);
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(rs.line_buf + kds::line_width - 3), 3), "T44");
 }
 
 }  // namespace

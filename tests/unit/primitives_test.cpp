@@ -133,10 +133,10 @@ TEST(AlignedNumbers, ZerosAndWritesStopAtTheLineEnd) {
     run_state rs = prepared_run();
     kds::put_zeros(rs, 3);
     EXPECT_EQ(line(rs), "000");
-    kds::put_spaces(rs, 130);
+    kds::put_spaces(rs, 128);
     kds::put_word_number(rs, 1234, 10, 2, 5);
-    EXPECT_EQ(rs.line_len, kds::line_capacity);
-    EXPECT_EQ(line(rs), "000" + std::string(130, ' ') + "00");
+    EXPECT_EQ(rs.line_len, kds::line_width);
+    EXPECT_EQ(line(rs), "000" + std::string(128, ' ') + "00");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -281,9 +281,9 @@ TEST(PackedDigits, AppendStopsAtTheLineEnd) {
     EXPECT_EQ(kds::append_word_digit_pairs(rs, e.data(), 2), 4);
     EXPECT_EQ(line(rs), "12345671234");
     kds::put_spaces(rs, 120);
-    EXPECT_EQ(kds::append_word_digit_pairs(rs, e.data(), 4), 4);
-    EXPECT_EQ(rs.line_len, kds::line_capacity);
-    EXPECT_EQ(line(rs).substr(131), "1234");
+    EXPECT_EQ(kds::append_word_digit_pairs(rs, e.data(), 4), 2);
+    EXPECT_EQ(rs.line_len, kds::line_width);
+    EXPECT_EQ(line(rs).substr(131), "12");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -108,22 +108,41 @@ TEST(OutputBuffer, AFailedWriteIsReportedAtClose) {
     EXPECT_FALSE(kds::close_report_file(rs));
 }
 
-TEST(LineBuffer, WritesStopAtTheCapacity) {
+// A report line takes at most 133 characters before its line end: what is written past
+// them is dropped, while the line end is kept and the next line starts whole.
+TEST(LineBuffer, LineIsCutAtItsWidthAndKeepsItsEnd) {
     kds::run_state rs{};
     kds::put_spaces(rs, 0);
     EXPECT_EQ(rs.line_len, 0);
-    kds::put_spaces(rs, 255);  // more than the line holds: the rest is dropped
-    EXPECT_EQ(rs.line_len, kds::line_capacity);
-    kds::end_line(rs);
-    kds::put_char(rs, 'x');
-    EXPECT_EQ(rs.line_len, kds::line_capacity);
-    EXPECT_EQ(rs.line_buf[kds::line_capacity - 1], ' ');
-    rs.line_len = 130;
     const uint8_t ten[] = "0123456789";
-    EXPECT_EQ(kds::put_bytes(rs, ten, 10), 5);
-    EXPECT_EQ(kds_test::line(rs).substr(130), "01234");
+    kds::put_spaces(rs, 125);
+    EXPECT_EQ(kds::put_bytes(rs, ten, 10), 8);
+    kds::put_char(rs, 'x');
+    kds::put_spaces(rs, 1);
+    EXPECT_EQ(rs.line_len, kds::line_width);
+    kds::end_line(rs);
+    EXPECT_EQ(kds::put_bytes(rs, ten, 10), 10);
+    kds::end_line(rs);
+    kds::end_line(rs);
+    EXPECT_EQ(kds_test::line(rs), std::string(125, ' ') + "01234567\r\n0123456789\r\n\r\n");
     EXPECT_EQ(kds::pad_count(20, 25), 0);
     EXPECT_EQ(kds::pad_count(20, 5), 15);
+}
+
+// However many full lines a text holds, every write stays within the line buffer, and
+// the last bytes of the buffer are kept for the line ends that close the text.
+TEST(LineBuffer, WritesStayWithinTheBuffer) {
+    kds::run_state rs{};
+    for (int line = 0; line < 3; ++line) {
+        kds::put_spaces(rs, 200);
+        kds::end_line(rs);
+    }
+    const unsigned second = kds::line_capacity - kds::line_end_room - (kds::line_width + 2);
+    EXPECT_EQ(kds_test::line(rs), std::string(133, ' ') + "\r\n" + std::string(second, ' ') + "\r\n\r\n");
+    for (int i = 0; i < 3; ++i) kds::end_line(rs);
+    kds::put_char(rs, 'x');
+    EXPECT_EQ(rs.line_len, kds::line_capacity);
+    EXPECT_EQ(kds_test::line(rs).substr(kds::line_capacity - 7), " \r\n\r\n\r\n");
 }
 
 }  // namespace

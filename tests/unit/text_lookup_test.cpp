@@ -95,12 +95,12 @@ TEST(TextLookup, UnboundTablesAndTheDeltaTitle) {
     EXPECT_STREQ(kds::delta_title_format(rs), "Delta %s %s %s / %s %s %s");
 }
 
-TEST(TextLookup, PutTextNeverPassesTheLineBuffer) {
+TEST(TextLookup, PutTextNeverPassesTheLineEnd) {
     image img("");
     kds::run_state rs = prepared_run();
     rs.line_len = 120;
-    EXPECT_EQ(kds::put_text(rs, 1990), 15);
-    EXPECT_EQ(rs.line_len, kds::line_capacity);
+    EXPECT_EQ(kds::put_text(rs, 1990), 13);
+    EXPECT_EQ(rs.line_len, kds::line_width);
 }
 
 }  // namespace

@@ -63,10 +63,10 @@ TEST(Check, FindingsNameFileAndLine) {
          "FILE:5: record of table 65, which the report never reads\n"},
         // Records of read tables in a form the report never reads: indexes where the table is
         // read without, none where it is read with one, one where it is read with two.
-        {"rec 11 0 - w 1 2 3\nrec 11 - - w 1 2 3\nrec 56 - - digits \"1\"\nrec 156 0 - w 1\nrec 212 - - w 1\n"
+        {"rec 11 0 - w 1 2 3\nrec 11 - - w 1 2 3\nrec 171 - - w 1\nrec 156 0 - w 1\nrec 212 - - w 1\n"
          "rec 212 0 65535 w 1\nrec 212 2 0 chars \"A\"\n",
          "FILE:2: record 11 0 -, which the report never reads: it reads table 11 only as rec 11 - -\n"
-         "FILE:4: record 56 - -, which the report never reads: it reads table 56 only as rec 56 I -\n"
+         "FILE:4: record 171 - -, which the report never reads: it reads table 171 only as rec 171 I -\n"
          "FILE:5: record 156 0 -, which the report never reads: it reads table 156 only as rec 156 I J\n"
          "FILE:6: record 212 - -, which the report never reads: it reads table 212 only as rec 212 I - or "
          "rec 212 I J\n"},

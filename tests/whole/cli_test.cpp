@@ -242,7 +242,7 @@ TEST(CliOutput, FailedReportLeavesTheEarlierReport) {
     const limit_case cases[] = {
         {"report " + sample, "20", true},
         {"report " + sample, "20", false},
-        {"delta " + sample + " " + changed, "4", true},
+        {"delta " + empty_image + " " + sample, "4", true},
     };
     for (const limit_case &c : cases) {
         scratch_dir dir;

@@ -43,6 +43,34 @@ TEST(PrintKDS, WritesAReportThatStartsWithAnEmptyLine) {
     accs_free_image(img);
 }
 
+// A system name of 120 characters runs past a report line: its line is cut at 133
+// characters and ended by CR LF, and the next line of the report stands on its own.
+TEST(PrintKDS, LongLineIsCutAndKeepsItsEnd) {
+    std::string text = read_file(KDS_SOURCE_DIR "/samples/office.kds");
+    const std::string name = "chars \"Miller & Sons\"";
+    ASSERT_NE(text.find(name), std::string::npos);
+    text.replace(text.find(name), name.size(), "chars \"" + std::string(120, 'n') + "\"");
+    char err[256];
+    accs_image *img = accs_parse_image(text.data(), text.size(), "long name", err, sizeof err);
+    ASSERT_NE(img, nullptr) << err;
+    std::string path = temp_path("long");
+    ASSERT_EQ(PrintKDS(0, img, path.c_str()), 1);
+    accs_free_image(img);
+    const std::string report = read_file(path);
+    const std::size_t start = report.find("System name [116]");
+    ASSERT_NE(start, std::string::npos);
+    const std::string expected = "System name [116]" + std::string(23, ' ') + std::string(93, 'n') + "\r\n";
+    EXPECT_EQ(report.substr(start, expected.size()), expected);
+    EXPECT_EQ(report.substr(start + expected.size(), 24), "Remote maintenance [117]");
+    std::size_t line_start = 0;
+    for (std::size_t end; (end = report.find('\n', line_start)) != std::string::npos; line_start = end + 1) {
+        ASSERT_GT(end, line_start) << "a line without CR at byte " << end;
+        EXPECT_EQ(report[end - 1], '\r') << "line at byte " << line_start;
+        EXPECT_LE(end - 1 - line_start, 133u) << "line at byte " << line_start;
+    }
+    EXPECT_EQ(line_start, report.size());
+}
+
 TEST(PrintKDS, ShortThenFullRunFollowsTheFullPlan) {
     accs_image *img = sample_image();
     std::string a = temp_path("full1"), b = temp_path("short"), c = temp_path("full2");

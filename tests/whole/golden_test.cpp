@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "accs_image.h"
 #include "kdsprint.h"
@@ -39,7 +41,7 @@ protected:
 };
 
 TEST_F(Golden, ReportsOfTheSamples) {
-    for (const char *name : {"empty", "office", "office-changed"}) {
+    for (const char *name : {"empty", "office", "office-changed", "showcase", "showcase-changed", "showcase-02"}) {
         accs_image *img = load(std::string("samples/") + name + ".kds");
         ASSERT_EQ(PrintKDS(0, img, out("full").c_str()), 1);
         EXPECT_EQ(read_file(out("full")), read_file(std::string("tests/golden/") + name + ".report.txt")) << name;
@@ -51,17 +53,28 @@ TEST_F(Golden, ReportsOfTheSamples) {
 
 TEST_F(Golden, DeltaReportsOfTheSamples) {
     struct delta_case {
-        const char *old_name;
-        const char *new_name;
-        const char *golden;
+        int mode;
+        std::string old_name;
+        std::string new_name;
+        std::string golden;
     };
-    const delta_case cases[] = {
-        {"samples/empty.kds", "samples/office.kds", "tests/golden/empty-office.delta.txt"},
-        {"samples/office.kds", "samples/office-changed.kds", "tests/golden/office-changed.delta.txt"},
+    std::vector<delta_case> cases = {
+        {0, "samples/empty.kds", "samples/office.kds", "tests/golden/empty-office.delta.txt"},
+        {0, "samples/office.kds", "samples/office-changed.kds", "tests/golden/office-changed.delta.txt"},
+        {0, "samples/showcase.kds", "samples/showcase-changed.kds", "tests/golden/showcase-changed.delta.txt"},
+        {1, "samples/showcase.kds", "samples/showcase-changed.kds", "tests/golden/showcase-changed.short-delta.txt"},
     };
+    // The showcase images of further values, each against the one before it.
+    for (int k = 3; k <= 15; ++k) {
+        char previous[40], image[40], golden[48];
+        std::snprintf(previous, sizeof previous, "samples/showcase-%02d.kds", k - 1);
+        std::snprintf(image, sizeof image, "samples/showcase-%02d.kds", k);
+        std::snprintf(golden, sizeof golden, "tests/golden/showcase-%02d.delta.txt", k);
+        cases.push_back({0, previous, image, golden});
+    }
     for (const delta_case &c : cases) {
         accs_image *old_img = load(c.old_name), *new_img = load(c.new_name);
-        ASSERT_EQ(PrintDeltaKDS(0, old_img, new_img, c.old_name, c.new_name, out("delta").c_str()), 1);
+        ASSERT_EQ(PrintDeltaKDS(c.mode, old_img, new_img, c.old_name.c_str(), c.new_name.c_str(), out("delta").c_str()), 1);
         EXPECT_EQ(without_title(read_file(out("delta"))), without_title(read_file(c.golden))) << c.golden;
         accs_free_image(old_img);
         accs_free_image(new_img);
@@ -77,7 +90,8 @@ namespace {
 TEST_F(Golden, DeltaOfEveryImageAgainstItselfAndAnEmptyImage) {
     accs_image *empty = load("samples/empty.kds");
     for (const char *name : {"samples/office.kds", "samples/office-changed.kds", "samples/empty.kds",
-                             "fuzz/corpus/small.kds", "fuzz/corpus/wide.kds"}) {
+                             "samples/showcase.kds", "samples/showcase-02.kds", "fuzz/corpus/small.kds",
+                             "fuzz/corpus/wide.kds"}) {
         accs_image *img = load(name);
         ASSERT_EQ(PrintDeltaKDS(0, img, img, name, name, out("self").c_str()), 1) << name;
         std::string self = read_file(out("self"));
