@@ -77,6 +77,17 @@ bool set_short(command_line &line, const char *) {
     line.short_report = true;
     return true;
 }
+bool set_colour(command_line &line, const char *value) {
+    if (value == nullptr) {  // --color alone
+        line.colour = colour_when::always;
+        return true;
+    }
+    return parse_colour_when(value, line.colour);
+}
+bool set_html(command_line &line, const char *) {
+    line.html = true;
+    return true;
+}
 bool ask_help(command_line &line, const char *) {
     line.run = print_help;
     return true;
@@ -91,6 +102,8 @@ constexpr option_spec options[] = {
     // name        value                   commands                 sets
     {"-o",        option_value::required, for_report | for_delta, set_output},
     {"--short",   option_value::none,     for_report | for_delta, set_short},
+    {"--color",   option_value::optional, for_delta,              set_colour},
+    {"--html",    option_value::none,     for_delta,              set_html},
     // --help and --version end the parsing: they run at once, whatever else is given.
     {"--help",    option_value::none,     all_commands,           ask_help},
     {"-h",        option_value::none,     all_commands,           ask_help},
@@ -175,7 +188,7 @@ int parse_command_line(int argc, char **argv, command_line &line) {
 int print_help(const command_line &) {
     std::fputs(
         "usage: kdsprint report IMAGE [-o FILE] [--short]\n"
-        "       kdsprint delta OLD NEW [-o FILE] [--short]\n"
+        "       kdsprint delta OLD NEW [-o FILE] [--short] [--color[=WHEN] | --html]\n"
         "       kdsprint check IMAGE...\n"
         "       kdsprint help | --help | --version\n"
         "\n"
@@ -191,6 +204,10 @@ int print_help(const command_line &) {
         "           prefix, per station its terminal type, name, call waiting, pickup\n"
         "           group, voice mail and language, conference, display text lines,\n"
         "           call log and number mapping\n"
+        "  --color[=WHEN]  show the delta in colour, a changed line as its old and new\n"
+        "           line: WHEN is auto (the default: on a terminal that is standard\n"
+        "           output, unless NO_COLOR is set), always (--color alone) or never\n"
+        "  --html   write the delta as one HTML page\n"
         "  -        as IMAGE, OLD or NEW: read that image from standard input\n"
         "\n"
         "Exit status: 0 written, 1 the report could not be written, 2 bad usage or a bad image.\n",

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "delta_views.h"
+
 namespace kds_cli {
 
 struct command_line;
@@ -16,6 +18,8 @@ struct command_line {
     std::vector<const char *> operands;  // the operands after the command word
     const char *output = nullptr;        // -o FILE
     bool short_report = false;           // --short
+    colour_when colour = colour_when::automatic;  // --color[=WHEN]
+    bool html = false;                   // --html
 };
 
 // Parse the arguments into `line`. Returns exit_ok when line.run is ready to run, or

@@ -1,7 +1,11 @@
 // The report and delta commands.
 #include "print_commands.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <span>
 
 #include "image_input.h"
@@ -43,11 +47,20 @@ int run_delta(const command_line &line) {
     const char *new_name = line.operands[1];
     if (is_stdin_operand(old_name) && is_stdin_operand(new_name))
         return usage_error("only one image can come from standard input");
+    if (line.html && line.colour != colour_when::automatic)
+        return usage_error("--color and --html exclude each other");
     loaded_image old_image, new_image;
     if (!load_image(old_name, old_image) || !load_image(new_name, new_image)) return exit_usage;
     const file_identity inputs[] = {old_image.source, new_image.source};
+    // A view of the delta in place of the report: the page, or colour where it is wanted.
+    const bool to_standard_output = line.output == nullptr || std::strcmp(line.output, "-") == 0;
+    const bool colour = colour_wanted(line.colour, !to_standard_output, isatty(STDOUT_FILENO) == 1,
+                                      std::getenv("NO_COLOR"));
     // An image from standard input is named "-" in the title, with no date and time.
     return write_report(line, inputs, [&](const char *report_name) {
+        if (line.html || colour)
+            return write_delta_view(line.html ? delta_view::html : delta_view::colour, print_mode(line),
+                                    old_image.image, new_image.image, old_name, new_name, report_name);
         return PrintDeltaKDS(print_mode(line), old_image.image, new_image.image, old_name, new_name, report_name);
     });
 }

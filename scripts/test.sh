@@ -5,6 +5,13 @@
 # a call run under ThreadSanitizer (build directory build-tsan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Packages the tests use beyond the build: chromium renders the delta's HTML page (that
+# test is skipped when it cannot be had).
+test_packages=(chromium)
+if ! dpkg -s "${test_packages[@]}" >/dev/null 2>&1 && [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+  (export DEBIAN_FRONTEND=noninteractive; apt-get update -qq && apt-get install -y -qq "${test_packages[@]}") \
+    >/dev/null 2>&1 || echo "test.sh: could not install ${test_packages[*]}; tests that need them are skipped" >&2
+fi
 dir=build
 flags=()
 targets=()

@@ -49,32 +49,64 @@ unsigned trimmed_length(const uint8_t *line, unsigned length) {
 
 }  // namespace
 
-void write_changed_line(run_state &rs, const uint8_t *old_line, unsigned old_length,
-                        const uint8_t *new_line, unsigned new_length) {
+void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_t *new_line,
+                      unsigned new_length, delta_segment segments[max_segments], delta_change &change) {
+    change.old_line = {old_line, old_length};
+    change.new_line = {new_line, new_length};
+    change.old_trimmed = trimmed_length(old_line, old_length);
+    change.new_trimmed = trimmed_length(new_line, new_length);
+    change.segments = segments;
+    change.segment_count = 0;
+    if (change.new_trimmed == 0) return;
+    unsigned old_rest = change.old_trimmed;
+    unsigned new_rest = change.new_trimmed;
+    unsigned common = old_rest < new_rest ? old_rest : new_rest;
+    unsigned start = 0;
+    unsigned &n = change.segment_count;
+    while (common > 0) {
+        // The last room before the one kept for the new line's rest takes all that is left.
+        unsigned k = n + 2 < max_segments
+                         ? column_length(old_line + start, old_rest, new_line + start, new_rest, common)
+                         : common;
+        bool differs = std::memcmp(old_line + start, new_line + start, k) != 0;
+        bool first = n == 0;  // the caption column is always written
+        segments[n] = {static_cast<uint16_t>(start), static_cast<uint16_t>(k), differs, first || differs};
+        ++n;
+        start += k;
+        old_rest -= k;
+        new_rest -= k;
+        common -= k;
+    }
+    if (new_rest > 0) {  // the new line's text past the old line's end
+        segments[n] = {static_cast<uint16_t>(start), static_cast<uint16_t>(new_rest), true, true};
+        ++n;
+    }
+}
+
+void write_changed_line(run_state &rs, const delta_change &change) {
     flush_out_buf(rs);
-    old_length = trimmed_length(old_line, old_length);
-    new_length = trimmed_length(new_line, new_length);
-    if (new_length == 0) {
+    if (change.new_trimmed == 0) {
         write_direct(rs, "\n-- ", 4);
-        write_direct(rs, old_line, old_length);
+        write_direct(rs, change.old_line.text, change.old_trimmed);
         write_direct(rs, "\n", 1);
         return;
     }
-    unsigned common = old_length < new_length ? old_length : new_length;
-    for (unsigned column = 1; common > 0; ++column) {
-        unsigned k = column_length(old_line, old_length, new_line, new_length, common);
-        if (column == 1 || std::memcmp(old_line, new_line, k) != 0)
-            write_direct(rs, new_line, k);
+    for (unsigned i = 0; i < change.segment_count; ++i) {
+        const delta_segment &s = change.segments[i];
+        if (s.from_new)
+            write_direct(rs, change.new_line.text + s.start, s.length);
         else
-            write_spaces(rs, k);
-        old_line += k;
-        new_line += k;
-        old_length -= k;
-        new_length -= k;
-        common -= k;
+            write_spaces(rs, s.length);
     }
-    write_direct(rs, new_line, new_length);  // the new line's text past the old line's end
     write_direct(rs, "\n", 1);
+}
+
+void write_changed_line(run_state &rs, const uint8_t *old_line, unsigned old_length,
+                        const uint8_t *new_line, unsigned new_length) {
+    delta_segment segments[max_segments];
+    delta_change change;
+    cut_changed_line(old_line, old_length, new_line, new_length, segments, change);
+    write_changed_line(rs, change);
 }
 
 }  // namespace kds

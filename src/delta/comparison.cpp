@@ -1,6 +1,6 @@
 // The comparison loop of the delta report: both sides rendered in lock-step, each with
 // its own rendering state swapped in around every rendering and every cursor step, and
-// only the lines in which they differ written.
+// only the lines in which they differ reported to a sink.
 #include <compare>
 #include <cstddef>
 #include <cstring>
@@ -50,12 +50,15 @@ void note_context_line(context_list &c, uint16_t element, uint16_t repeat, const
     c.anchor = static_cast<uint16_t>(element + 1);
 }
 
-void write_context_block(run_state &rs, context_list &c, bool before_lost_line) {
-    put_raw_char(rs, '\r');
-    put_raw_char(rs, '\n');
-    if (before_lost_line) put_raw_bytes(rs, reinterpret_cast<const uint8_t *>("-- "), 3);
-    for (unsigned i = 0; i < c.count; ++i) put_raw_bytes(rs, c.lines[i], c.lengths[i]);
+void report_context_block(const delta_sink &sink, context_list &c, bool before_lost_line) {
+    delta_line lines[max_context_lines];
+    for (unsigned i = 0; i < c.count; ++i) lines[i] = {c.lines[i], c.lengths[i]};
+    sink.headings(sink.context, lines, c.count, before_lost_line);
     clear_context(c);
+}
+
+void write_context_block(run_state &rs, context_list &c, bool before_lost_line) {
+    report_context_block(report_file_sink(rs), c, before_lost_line);
 }
 
 // ---- Comparison loop --------------------------------------------------------------
@@ -122,18 +125,18 @@ bool same_lines(const delta_snapshot &a, const delta_snapshot &b) {
 
 // Step the sides apart until their places meet again: old lines the new side skipped
 // are lost lines, new lines the old side lacks are new lines.
-void align_places(run_state &rs, delta_side &old_side, delta_side &new_side, context_list &context) {
+void align_places(run_state &rs, delta_side &old_side, delta_side &new_side, context_list &context,
+                  const delta_sink &sink) {
     while (place_of(rs, old_side) != place_of(rs, new_side) && old_side.more && new_side.more) {
-        put_raw_char(rs, '\r');
-        put_raw_char(rs, '\n');
+        sink.realign(sink.context);
         while (place_of(rs, old_side) < place_of(rs, new_side) && old_side.more) {
-            if (element_of(old_side) == context.anchor) write_context_block(rs, context, true);
-            write_lost_line(rs, old_side.snap->line, old_side.snap->length);
+            if (element_of(old_side) == context.anchor) report_context_block(sink, context, true);
+            sink.lost_line(sink.context, {old_side.snap->line, old_side.snap->length});
             advance_and_render_side(rs, old_side);
         }
         while (place_of(rs, old_side) > place_of(rs, new_side) && new_side.more) {
-            if (element_of(new_side) == context.anchor) write_context_block(rs, context, false);
-            put_raw_bytes(rs, new_side.snap->line, new_side.snap->length);
+            if (element_of(new_side) == context.anchor) report_context_block(sink, context, false);
+            sink.new_line(sink.context, {new_side.snap->line, new_side.snap->length});
             advance_and_render_side(rs, new_side);
         }
     }
@@ -141,7 +144,7 @@ void align_places(run_state &rs, delta_side &old_side, delta_side &new_side, con
 
 }  // namespace
 
-void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_side) {
+void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_side, const delta_sink &sink) {
     context_list context;
     clear_context(context);
     while (old_side.more || new_side.more) {
@@ -149,16 +152,23 @@ void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_sid
         render_side(rs, new_side);
         note_context_line(context, element_of(new_side), new_side.snap->cursor.repeat_index, new_side.snap->line,
                           new_side.snap->length);
-        align_places(rs, old_side, new_side, context);
+        align_places(rs, old_side, new_side, context, sink);
         const delta_snapshot &o = *old_side.snap;
         const delta_snapshot &n = *new_side.snap;
         if (!same_lines(o, n)) {
-            if (element_of(new_side) == context.anchor) write_context_block(rs, context, false);
-            write_changed_line(rs, o.line, o.length, n.line, n.length);
+            if (element_of(new_side) == context.anchor) report_context_block(sink, context, false);
+            delta_segment segments[max_segments];
+            delta_change change;
+            cut_changed_line(o.line, o.length, n.line, n.length, segments, change);
+            sink.changed_line(sink.context, change);
         }
         advance_side(rs, old_side);
         advance_side(rs, new_side);
     }
+}
+
+void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_side) {
+    compare_renderings(rs, old_side, new_side, report_file_sink(rs));
 }
 
 }  // namespace kds

@@ -26,42 +26,68 @@ struct title_texts {
     char new_time[date_time_size];
 };
 
-void put_raw_line_end(run_state &rs) {
-    put_raw_char(rs, '\r');
-    put_raw_char(rs, '\n');
-}
+// The snapshots of both sides and the names and texts of the title, for one call.
+struct delta_call {
+    delta_snapshot *old_snap;
+    delta_snapshot *new_snap;
+    const char *old_name;
+    const char *new_name;  // old_name again when the new image has no name
+    title_texts t;
+};
 
-// Write the title, composed in the new image's language, whole into out_buf. False when
-// a title too long for the fixed room cannot get a buffer of its own.
-bool write_title(run_state &rs, const char *const args[title_arg_count]) {
-    const char *format = delta_title_format(rs);
-    char room[title_room];
-    std::size_t n = compose_title(format, args, room, sizeof room);
-    if (n <= sizeof room) {
-        put_raw_bytes(rs, reinterpret_cast<const uint8_t *>(room), static_cast<unsigned>(n));
-        return true;
+// Obtain both snapshots and form the title texts. False (holding nothing) when the
+// snapshots cannot be had.
+bool begin_call(delta_call &c, const char *old_name, const char *new_name) {
+    c.old_snap = static_cast<delta_snapshot *>(obtain_snapshot_memory(sizeof(delta_snapshot)));
+    c.new_snap = static_cast<delta_snapshot *>(obtain_snapshot_memory(sizeof(delta_snapshot)));
+    if (c.old_snap == nullptr || c.new_snap == nullptr) {
+        std::free(c.old_snap);
+        std::free(c.new_snap);
+        return false;
     }
-    auto *whole = static_cast<char *>(std::malloc(n));
-    if (whole == nullptr) return false;
-    compose_title(format, args, whole, n);
-    put_raw_bytes(rs, reinterpret_cast<const uint8_t *>(whole), static_cast<unsigned>(n));
-    std::free(whole);
+    // An image without a file name gets an empty name and empty date and time texts.
+    c.old_name = old_name != nullptr ? old_name : "";
+    file_date_time(c.old_name, c.t.old_date, c.t.old_time);
+    if (new_name != nullptr)
+        file_date_time(new_name, c.t.new_date, c.t.new_time);
+    else
+        current_date_time(c.t.new_date, c.t.new_time);
+    c.new_name = new_name != nullptr ? new_name : c.old_name;
     return true;
 }
 
-// Title block: an empty line, the title, an empty line; then the new side's first line
-// (CR LF and element 0) when it differs from the old side's.
-bool write_title_block(run_state &rs, const char *old_name, const char *new_name, const title_texts &t,
-                       const delta_snapshot &old_side, const delta_snapshot &new_side) {
-    const char *const args[title_arg_count] = {old_name, t.old_date, t.old_time,
-                                               new_name, t.new_date, t.new_time};
-    put_raw_line_end(rs);
-    bool ok = write_title(rs, args);
-    put_raw_line_end(rs);
-    put_raw_line_end(rs);
-    if (old_side.length != new_side.length || std::memcmp(old_side.line, new_side.line, old_side.length) != 0)
-        put_raw_bytes(rs, new_side.line, new_side.length);
-    return ok;
+void end_call(delta_call &c) {
+    std::free(c.old_snap);
+    std::free(c.new_snap);
+}
+
+// Report the title block, the title composed in the new image's language (new_db is
+// the image selected last). False when a title too long for the fixed room cannot get
+// a buffer of its own; the block is reported without the title then.
+bool report_title_block(run_state &rs, const delta_call &c, const delta_sink &sink) {
+    const char *const args[title_arg_count] = {c.old_name, c.t.old_date, c.t.old_time,
+                                               c.new_name, c.t.new_date, c.t.new_time};
+    const char *format = delta_title_format(rs);
+    char room[title_room];
+    std::size_t n = compose_title(format, args, room, sizeof room);
+    char *text = room;
+    if (n > sizeof room) {
+        text = static_cast<char *>(std::malloc(n));
+        if (text != nullptr) compose_title(format, args, text, n);
+    }
+    const delta_snapshot &o = *c.old_snap;
+    const delta_snapshot &w = *c.new_snap;
+    delta_segment segments[max_segments];
+    delta_change first_lines;
+    const bool differ = o.length != w.length || std::memcmp(o.line, w.line, o.length) != 0;
+    if (differ) cut_changed_line(o.line, o.length, w.line, w.length, segments, first_lines);
+    delta_title title{reinterpret_cast<const uint8_t *>(text), text != nullptr ? n : 0,
+                      c.old_name, c.t.old_date, c.t.old_time,
+                      c.new_name, c.t.new_date, c.t.new_time,
+                      differ ? &first_lines : nullptr};
+    sink.title(sink.context, title);
+    if (text != room) std::free(text);
+    return text != nullptr;
 }
 
 // Prepare and begin one side on its image and keep its state in the snapshot.
@@ -72,41 +98,41 @@ void begin_side(run_state &rs, int mode, void *db, delta_snapshot &s) {
     save_snapshot(rs, s);
 }
 
+// Begin both sides, report the title block and compare the renderings to the sink.
+bool compare_sides(run_state &rs, int mode, void *old_db, void *new_db, const delta_call &c,
+                   const delta_sink &sink) {
+    begin_side(rs, mode, old_db, *c.old_snap);
+    begin_side(rs, mode, new_db, *c.new_snap);
+    bool title_reported = report_title_block(rs, c, sink);
+    delta_side old_side{c.old_snap, old_db, true};
+    delta_side new_side{c.new_snap, new_db, true};
+    compare_renderings(rs, old_side, new_side, sink);
+    return title_reported;
+}
+
 }  // namespace
 
 int print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
                        const char *new_name, const char *report_name) {
-    auto *old_snap = static_cast<delta_snapshot *>(obtain_snapshot_memory(sizeof(delta_snapshot)));
-    auto *new_snap = static_cast<delta_snapshot *>(obtain_snapshot_memory(sizeof(delta_snapshot)));
-    if (old_snap == nullptr || new_snap == nullptr) {
-        std::free(old_snap);
-        std::free(new_snap);
-        return 0;
-    }
-    // An image without a file name gets an empty name and empty date and time texts.
-    if (old_name == nullptr) old_name = "";
-    title_texts t;
-    file_date_time(old_name, t.old_date, t.old_time);
-    if (new_name != nullptr)
-        file_date_time(new_name, t.new_date, t.new_time);
-    else
-        current_date_time(t.new_date, t.new_time);
+    delta_call c;
+    if (!begin_call(c, old_name, new_name)) return 0;
     int result = 0;
     if (report_name != nullptr && open_report_file(rs, report_name)) {
-        begin_side(rs, mode, old_db, *old_snap);
-        begin_side(rs, mode, new_db, *new_snap);
-        // new_db stays selected: the title speaks the new image's language.
-        bool title_written = write_title_block(rs, old_name, new_name != nullptr ? new_name : old_name, t,
-                                               *old_snap, *new_snap);
-        delta_side old_side{old_snap, old_db, true};
-        delta_side new_side{new_snap, new_db, true};
-        compare_renderings(rs, old_side, new_side);
+        bool compared = compare_sides(rs, mode, old_db, new_db, c, report_file_sink(rs));
         bool closed = close_report_file(rs);
-        result = title_written && closed ? 1 : 0;
+        result = compared && closed ? 1 : 0;
     }
-    std::free(old_snap);
-    std::free(new_snap);
+    end_call(c);
     return result;
+}
+
+int report_delta(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                 const char *new_name, const delta_sink &sink) {
+    delta_call c;
+    if (!begin_call(c, old_name, new_name)) return 0;
+    bool compared = compare_sides(rs, mode, old_db, new_db, c, sink);
+    end_call(c);
+    return compared ? 1 : 0;
 }
 
 }  // namespace kds

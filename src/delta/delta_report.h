@@ -1,6 +1,7 @@
 // The delta report: both images rendered in lock-step, only differing lines written.
 #pragma once
 
+#include "delta/delta_sink.h"
 #include "run/run_state.h"
 
 namespace kds {
@@ -9,5 +10,11 @@ namespace kds {
 // written, 0 when its snapshots, file or output buffer cannot be had or a write failed.
 int print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
                        const char *new_name, const char *report_name);
+
+// The same comparison reported to `sink` instead of a report file: the title block,
+// then each difference as an event. Returns 1 when it was reported whole, 0 when the
+// snapshots or the room for a long title cannot be had.
+int report_delta(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                 const char *new_name, const delta_sink &sink);
 
 }  // namespace kds

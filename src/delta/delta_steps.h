@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "delta/delta_sink.h"
 #include "run/run_state.h"
 
 namespace kds {
@@ -81,11 +82,26 @@ void clear_context(context_list &c);
 void note_context_line(context_list &c, uint16_t element, uint16_t repeat, const uint8_t *line,
                        uint16_t length);
 
-// Write an empty line and the kept headings, then forget them. In front of a lost line
-// the first heading carries the lost-line marker "-- ".
+// Report the kept headings to the sink as one block, then forget them.
+void report_context_block(const delta_sink &sink, context_list &c, bool before_lost_line);
+
+// The same into the report file: an empty line and the kept headings; in front of a
+// lost line the first heading carries the lost-line marker "-- ".
 void write_context_block(run_state &rs, context_list &c, bool before_lost_line);
 
 // ---- Changed line -----------------------------------------------------------------
+
+// Most columns a changed line is cut into: one per byte of a line, and the new line's rest.
+inline constexpr unsigned max_segments = line_capacity + 1;
+
+// Cut a line that differs between the sides into its columns (at most max_segments):
+// fills `change` with both lines, their lengths without trailing white space and the
+// columns, which point into `segments`.
+void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_t *new_line,
+                      unsigned new_length, delta_segment segments[max_segments], delta_change &change);
+
+// Write a cut changed line straight to the report file, as below.
+void write_changed_line(run_state &rs, const delta_change &change);
 
 // Write a line that differs between the sides straight to the report file (after
 // flushing out_buf): the first column and every changed column from the new line,
@@ -94,12 +110,20 @@ void write_context_block(run_state &rs, context_list &c, bool before_lost_line);
 void write_changed_line(run_state &rs, const uint8_t *old_line, unsigned old_length,
                         const uint8_t *new_line, unsigned new_length);
 
+// ---- Report file ------------------------------------------------------------------
+
+// The sink that writes each event into the report file of rs, byte for byte the delta
+// report.
+delta_sink report_file_sink(run_state &rs);
+
 // ---- Comparison loop --------------------------------------------------------------
 
 // Render both sides in lock-step from their snapshots, aligned on their places in the
-// plan (the plan entry, then the repeat or the scan position within it), and write the
-// lines in which they differ. The report file is open; both sides are
-// prepared, begun and saved.
+// plan (the plan entry, then the repeat or the scan position within it), and report the
+// lines in which they differ to the sink. Both sides are prepared, begun and saved.
+void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_side, const delta_sink &sink);
+
+// The same written into the report file, which is open.
 void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_side);
 
 }  // namespace kds

@@ -1,0 +1,90 @@
+// The delta in a terminal: the delta report's lines with colours (SGR sequences), a
+// changed line shown as its old and its new line.
+#include "delta_views.h"
+
+namespace kds_cli {
+
+namespace {
+
+// Text held before it is written to the file.
+constexpr std::size_t held_text = 32768;
+
+// Colour around each line of text, reverse video around the differing columns.
+constexpr line_markup lost_markup = {"\x1b[31m", "\x1b[0m", "\x1b[7m", "\x1b[27m", "\r\n", "\r\n"};
+constexpr line_markup new_markup = {"\x1b[32m", "\x1b[0m", "\x1b[7m", "\x1b[27m", "\r\n", "\r\n"};
+constexpr line_markup heading_markup = {"\x1b[1m", "\x1b[0m", "", "", "\r\n", "\r\n"};
+
+const char lost_marker[] = "-- ";
+const char lost_heading_marker[] = "\x1b[31m-- \x1b[39m";  // red marker, the heading stays bold
+
+colour_view &view_of(void *context) { return *static_cast<colour_view *>(context); }
+
+void write_held(colour_view &v) {
+    if (v.out == nullptr || v.text.empty()) return;
+    if (std::fwrite(v.text.data(), 1, v.text.size(), v.out) != v.text.size()) v.write_failed = true;
+    v.text.clear();
+}
+
+void write_when_full(colour_view &v) {
+    if (v.text.size() >= held_text) write_held(v);
+}
+
+void show_change(colour_view &v, const kds::delta_change &change) {
+    append_line(v.text, change.old_line, changed_spans(change, true), lost_markup, "", v.cs, false);
+    append_line(v.text, change.new_line, changed_spans(change, false), new_markup, "", v.cs, false);
+}
+
+void show_title(void *context, const kds::delta_title &t) {
+    colour_view &v = view_of(context);
+    v.text += "\r\n";
+    if (t.text != nullptr && t.length > 0) {
+        v.text += "\x1b[1m";
+        append_text(v.text, t.text, t.length, text_source::name, v.cs, false);
+        v.text += "\x1b[0m";
+    }
+    v.text += "\r\n\r\n";
+    if (t.first_lines != nullptr) show_change(v, *t.first_lines);
+    write_when_full(v);
+}
+
+void show_realign(void *context) { view_of(context).text += "\r\n"; }
+
+void show_headings(void *context, const kds::delta_line *lines, unsigned count, bool before_lost_line) {
+    colour_view &v = view_of(context);
+    v.text += "\r\n";
+    for (unsigned i = 0; i < count; ++i)
+        append_line(v.text, lines[i], {}, heading_markup, i == 0 && before_lost_line ? lost_heading_marker : "",
+                    v.cs, false);
+    write_when_full(v);
+}
+
+void show_lost(void *context, kds::delta_line line) {
+    colour_view &v = view_of(context);
+    append_line(v.text, line, {}, lost_markup, lost_marker, v.cs, false);
+    write_when_full(v);
+}
+
+void show_new(void *context, kds::delta_line line) {
+    colour_view &v = view_of(context);
+    append_line(v.text, line, {}, new_markup, "", v.cs, false);
+    write_when_full(v);
+}
+
+void show_changed(void *context, const kds::delta_change &change) {
+    colour_view &v = view_of(context);
+    show_change(v, change);
+    write_when_full(v);
+}
+
+}  // namespace
+
+kds::delta_sink colour_sink(colour_view &v) {
+    return {&v, show_title, show_realign, show_headings, show_lost, show_new, show_changed};
+}
+
+bool finish_colour_view(colour_view &v) {
+    write_held(v);
+    return !v.write_failed;
+}
+
+}  // namespace kds_cli

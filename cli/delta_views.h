@@ -1,0 +1,71 @@
+// The delta views of the tool: the comparison of two images shown in a terminal in
+// colour, or as one HTML page. Each view is a sink of the comparison's events; what it
+// writes collects in its text.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "delta/delta_sink.h"
+#include "view_text.h"
+
+namespace kds_cli {
+
+// ---- Terminal in colour ------------------------------------------------------------
+
+// Lost lines red after "-- ", new lines green, headings bold, a changed line as the old
+// line in red and the new line in green with their differing columns in reverse video;
+// everything else as the delta report has it, line ends included.
+struct colour_view {
+    std::FILE *out;  // written to as the text grows and by finish_colour_view; null: kept in text
+    charset cs;
+    std::string text;
+    bool write_failed;
+};
+
+kds::delta_sink colour_sink(colour_view &v);
+
+// Write what the view still holds to its file. False when any write failed.
+bool finish_colour_view(colour_view &v);
+
+// ---- HTML page ---------------------------------------------------------------------
+
+// One self-contained page: the title with both files and their dates, a summary line,
+// and the lost, new and changed lines as rows of a table in the report's columns.
+struct html_view {
+    std::string page_title;  // both file names
+    std::string head;        // heading and the files
+    std::string rows;
+    unsigned lost;
+    unsigned added;
+    unsigned changed;
+};
+
+kds::delta_sink html_sink(html_view &v);
+
+// The whole page, in UTF-8.
+std::string html_page(const html_view &v);
+
+// ---- The delta command's views -----------------------------------------------------
+
+enum class colour_when : uint8_t { automatic, always, never };
+
+// WHEN of --color=WHEN: auto, always or never. False for any other text.
+bool parse_colour_when(const char *text, colour_when &when);
+
+// Whether the delta is shown in colour: always; never; automatically only on a terminal
+// that is standard output (not a file named with -o) while NO_COLOR is unset or empty.
+bool colour_wanted(colour_when when, bool to_named_file, bool output_is_terminal, const char *no_color);
+
+// UTF-8 when the charset of the locale (LC_CTYPE from the environment) is UTF-8.
+charset locale_charset();
+
+enum class delta_view : uint8_t { colour, html };
+
+// Compare the two images and write the view into the file `path` (created or
+// truncated), as PrintDeltaKDS writes the delta report. Returns 1 when it was written
+// whole, 0 when the file cannot be opened or the comparison or a write failed.
+int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, const char *old_name,
+                     const char *new_name, const char *path);
+
+}  // namespace kds_cli

@@ -1,0 +1,143 @@
+#include "view_text.h"
+
+namespace kds_cli {
+
+namespace {
+
+constexpr uint32_t replacement = 0xFFFD;
+
+bool is_control(uint32_t c) { return (c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F); }
+
+// Space, tab, line feed, vertical tab, form feed, carriage return: the white space that
+// separates the columns of a report line.
+bool is_white(uint8_t c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+void append_utf8(std::string &out, uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The character of a well-formed UTF-8 sequence at p (at most n bytes) and its length,
+// or length 0 when there is none.
+unsigned decode_utf8(const uint8_t *p, std::size_t n, uint32_t &c) {
+    unsigned length = p[0] >= 0xF0 && p[0] <= 0xF4 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC2 && p[0] < 0xE0 ? 2 : 0;
+    if (length == 0 || length > n) return 0;
+    c = p[0] & (0x7F >> length);
+    for (unsigned i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    static constexpr uint32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};  // no overlong forms
+    if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return length;
+}
+
+void append_char(std::string &out, uint32_t c, charset cs, bool html) {
+    if (is_control(c)) c = replacement;
+    if (html) {
+        switch (c) {
+        case '&': out += "&amp;"; return;
+        case '<': out += "&lt;"; return;
+        case '>': out += "&gt;"; return;
+        case '"': out += "&quot;"; return;
+        case '\'': out += "&#39;"; return;
+        default: break;
+        }
+    }
+    if (cs == charset::utf8)
+        append_utf8(out, c);
+    else
+        out += c < 0x100 ? static_cast<char>(c) : '?';
+}
+
+}  // namespace
+
+void append_text(std::string &out, const uint8_t *p, std::size_t n, text_source source, charset cs,
+                 bool html) {
+    for (std::size_t i = 0; i < n;) {
+        uint32_t c = p[i];
+        unsigned used = 1;
+        if (source == text_source::name && c >= 0x80) {
+            uint32_t decoded;
+            if (unsigned length = decode_utf8(p + i, n - i, decoded); length != 0) {
+                c = decoded;
+                used = length;
+            }
+        }
+        append_char(out, c, cs, html);
+        i += used;
+    }
+}
+
+std::vector<span> changed_spans(const kds::delta_change &change, bool old_side) {
+    const uint8_t *text = old_side ? change.old_line.text : change.new_line.text;
+    unsigned trimmed = old_side ? change.old_trimmed : change.new_trimmed;
+    std::vector<span> spans;
+    auto add = [&](unsigned start, unsigned end) {
+        if (end > trimmed) end = trimmed;
+        while (start < end && is_white(text[start])) ++start;
+        while (end > start && is_white(text[end - 1])) --end;
+        if (start < end) spans.push_back({start, end});
+    };
+    if (change.new_trimmed == 0) {
+        if (old_side) add(0, trimmed);
+        return spans;
+    }
+    for (unsigned i = 0; i < change.segment_count; ++i) {
+        const kds::delta_segment &s = change.segments[i];
+        if (s.differs) add(s.start, s.start + s.length);
+    }
+    // The old line's text past the new line's end, which the new line lacks.
+    if (old_side && change.old_trimmed > change.new_trimmed) add(change.new_trimmed, change.old_trimmed);
+    return spans;
+}
+
+void append_line(std::string &out, kds::delta_line line, const std::vector<span> &marks,
+                 const line_markup &m, const char *prefix, charset cs, bool html) {
+    const uint8_t *text = line.text;
+    std::size_t next_mark = 0;
+    auto marked = [&](unsigned i) {
+        while (next_mark < marks.size() && marks[next_mark].end <= i) ++next_mark;
+        return next_mark < marks.size() && marks[next_mark].start <= i;
+    };
+    bool first = true;
+    for (unsigned pos = 0; pos < line.length;) {
+        unsigned newline = pos;
+        while (newline < line.length && text[newline] != '\n') ++newline;
+        unsigned piece_end = newline > pos && text[newline - 1] == '\r' ? newline - 1 : newline;
+        bool has_prefix = first && *prefix != '\0';
+        if (piece_end > pos || has_prefix) {
+            out += m.line_open;
+            if (first) out += prefix;
+            for (unsigned i = pos; i < piece_end;) {
+                bool in_mark = marked(i);
+                unsigned run = i;
+                while (run < piece_end && marked(run) == in_mark) ++run;
+                if (in_mark) out += m.mark_open;
+                append_text(out, text + i, run - i, text_source::report, cs, html);
+                if (in_mark) out += m.mark_close;
+                i = run;
+            }
+            out += m.line_close;
+        }
+        first = false;
+        bool last = newline + 1 >= line.length;
+        out += last ? m.last_end : m.line_end;
+        pos = newline + 1;
+    }
+}
+
+}  // namespace kds_cli

@@ -1,0 +1,66 @@
+// Text of the delta views: the report's ISO 8859-1 bytes converted for the output,
+// control bytes made harmless, HTML escaping, and report lines written piece by piece
+// (one piece per line of text) with marked stretches.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "delta/delta_sink.h"
+
+namespace kds_cli {
+
+// How the output encodes characters beyond ASCII.
+enum class charset : uint8_t {
+    latin1,  // the report's own bytes
+    utf8,
+};
+
+// Where a text comes from, which decides how its bytes are read.
+enum class text_source : uint8_t {
+    report,  // ISO 8859-1, the bytes of report lines
+    name,    // a file name or a title holding names: UTF-8 where it is valid, else ISO 8859-1
+};
+
+// Append n bytes of text to out in the output's charset, HTML-escaped when `html`.
+// Control characters (C0 but tab, DEL, C1) stand as U+FFFD in UTF-8 and as '?' in
+// ISO 8859-1, so no text of an image can act on a terminal or the page.
+void append_text(std::string &out, const uint8_t *p, std::size_t n, text_source source, charset cs,
+                 bool html);
+
+inline void append_text(std::string &out, const char *s, text_source source, charset cs, bool html) {
+    append_text(out, reinterpret_cast<const uint8_t *>(s), std::char_traits<char>::length(s), source, cs,
+                html);
+}
+
+// A stretch of a line, [start, end) in bytes.
+struct span {
+    unsigned start;
+    unsigned end;
+};
+
+// The stretches of the old or the new line of a change that differ: each differing
+// column without the white space around it, and the rest of the longer line; all of the
+// old line when the new line became blank.
+std::vector<span> changed_spans(const kds::delta_change &change, bool old_side);
+
+// How a view writes a report line: what comes around each line of text and around each
+// marked stretch. Marks are closed and opened again across a line end.
+struct line_markup {
+    const char *line_open;   // before each line of text
+    const char *line_close;  // after it, before the line end
+    const char *mark_open;
+    const char *mark_close;
+    const char *line_end;    // between the lines of text of a report line
+    const char *last_end;    // after the last line of text
+};
+
+// Append a report line, its line ends taken for piece boundaries, the stretches in
+// `marks` (sorted, not overlapping) marked; `prefix` goes after line_open of the first
+// piece.
+void append_line(std::string &out, kds::delta_line line, const std::vector<span> &marks,
+                 const line_markup &m, const char *prefix, charset cs, bool html);
+
+}  // namespace kds_cli

@@ -1,0 +1,72 @@
+// What the comparison of two renderings finds, reported event by event to a sink: a
+// record of functions and the context they are called with. The report-file sink writes
+// the delta report; other sinks show the same comparison in other ways (a terminal in
+// colour, a page in a browser).
+//
+// Texts are the report's own bytes (ISO 8859-1), given with their length and not
+// terminated; a report line ends with CR LF and may hold more than one CR LF (a caption
+// over two lines). Everything an event points at lives only for the call.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kds {
+
+// A report line of one side, line ends included.
+struct delta_line {
+    const uint8_t *text;
+    unsigned length;
+};
+
+// One column of a changed line, over the new line with its trailing white space cut.
+// The columns follow each other from offset 0 and cover the cut new line; the same
+// offsets in the old line hold the old column, where the old line reaches that far.
+struct delta_segment {
+    uint16_t start;
+    uint16_t length;   // gap of white space after the column's text included
+    bool differs;      // its bytes differ from the old line's, or the old line ends before it
+    bool from_new;     // written from the new line (false: blanked with spaces)
+};
+
+// A line that differs between the sides, and the columns the changed-line writer cuts
+// it into. `new_trimmed` 0 means the new line became blank (no segments).
+struct delta_change {
+    delta_line old_line;
+    delta_line new_line;
+    unsigned old_trimmed;  // lengths without trailing white space
+    unsigned new_trimmed;
+    const delta_segment *segments;
+    unsigned segment_count;
+};
+
+// The title block: the title composed in the new image's language, the names and the
+// date and time texts it was composed from, and the first lines of both sides (CR LF
+// and element 0) when they differ, cut as a changed line; the report file holds the new
+// side's first line as it is.
+struct delta_title {
+    const uint8_t *text;  // without line end; null when it could not be composed
+    std::size_t length;
+    const char *old_name;
+    const char *old_date;
+    const char *old_time;
+    const char *new_name;
+    const char *new_date;
+    const char *new_time;
+    const delta_change *first_lines;  // null when the first lines are the same
+};
+
+struct delta_sink {
+    void *context;
+    void (*title)(void *context, const delta_title &title);
+    // The empty line that opens each pass of stepping the sides apart until they meet again.
+    void (*realign)(void *context);
+    // The heading lines kept for the first difference of their group; before a lost line
+    // the report file marks the first of them as lost too.
+    void (*headings)(void *context, const delta_line *lines, unsigned count, bool before_lost_line);
+    void (*lost_line)(void *context, delta_line line);  // only in the old configuration
+    void (*new_line)(void *context, delta_line line);   // only in the new configuration
+    void (*changed_line)(void *context, const delta_change &change);
+};
+
+}  // namespace kds

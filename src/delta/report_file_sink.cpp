@@ -1,0 +1,50 @@
+// The sink of the delta report file: every event of the comparison written as the
+// report holds it. Lost and changed lines go straight to the file after a flush, the
+// rest through out_buf.
+#include "delta/delta_steps.h"
+#include "output/report_file.h"
+
+namespace kds {
+
+namespace {
+
+run_state &state_of(void *context) { return *static_cast<run_state *>(context); }
+
+void put_raw_line_end(run_state &rs) {
+    put_raw_char(rs, '\r');
+    put_raw_char(rs, '\n');
+}
+
+// An empty line, the title, an empty line; then the new side's first line when the
+// first lines differ.
+void write_title_block(void *context, const delta_title &t) {
+    run_state &rs = state_of(context);
+    put_raw_line_end(rs);
+    if (t.text != nullptr) put_raw_bytes(rs, t.text, static_cast<unsigned>(t.length));
+    put_raw_line_end(rs);
+    put_raw_line_end(rs);
+    if (t.first_lines != nullptr) put_raw_bytes(rs, t.first_lines->new_line.text, t.first_lines->new_line.length);
+}
+
+void write_realign(void *context) { put_raw_line_end(state_of(context)); }
+
+void write_headings(void *context, const delta_line *lines, unsigned count, bool before_lost_line) {
+    run_state &rs = state_of(context);
+    put_raw_line_end(rs);
+    if (before_lost_line) put_raw_bytes(rs, reinterpret_cast<const uint8_t *>("-- "), 3);
+    for (unsigned i = 0; i < count; ++i) put_raw_bytes(rs, lines[i].text, lines[i].length);
+}
+
+void write_lost(void *context, delta_line line) { write_lost_line(state_of(context), line.text, line.length); }
+
+void write_new(void *context, delta_line line) { put_raw_bytes(state_of(context), line.text, line.length); }
+
+void write_changed(void *context, const delta_change &change) { write_changed_line(state_of(context), change); }
+
+}  // namespace
+
+delta_sink report_file_sink(run_state &rs) {
+    return {&rs, write_title_block, write_realign, write_headings, write_lost, write_new, write_changed};
+}
+
+}  // namespace kds
