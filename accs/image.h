@@ -53,11 +53,26 @@ public:
 
     std::size_t size() const { return used_; }
 
+    // Calls f(entry) for every entry, in no particular order.
+    template <class F> void for_each(F f) const {
+        for (const entry &e : slots_)
+            if (e.key != free_key) f(e);
+    }
+
 private:
     void grow();
 
     std::vector<entry> slots_;  // a power of two in size, or empty
     std::size_t used_ = 0;
+};
+
+// A control character of the report's character set: C0, DEL and C1.
+inline constexpr bool is_control_byte(uint8_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+// A control character found in a chars or bchars string, by the line of its statement.
+struct string_control {
+    uint32_t line;
+    uint8_t byte;
 };
 
 }  // namespace kds::accs
@@ -68,4 +83,5 @@ struct accs_image {
     kds::accs::entry_table entries;
     uint16_t country = 0;
     uint32_t country_line = 0;  // line of the country statement; 0 when there is none
+    std::vector<kds::accs::string_control> string_controls;  // in the order of their lines
 };

@@ -117,6 +117,7 @@ private:
     bool string_operand(const char *item, std::string_view &raw);
     template <class Emit> bool decode(std::string_view raw, Emit emit);
     bool put(uint8_t byte);
+    bool note_control(uint8_t byte);
     bool put_word(uint16_t w) { return put(static_cast<uint8_t>(w)) && put(static_cast<uint8_t>(w >> 8)); }
 
     bool add(const entry &e, const char *what);
@@ -487,6 +488,15 @@ bool parser::read_record(uint16_t table, uint16_t idx1, uint16_t idx2, bool keye
     return true;
 }
 
+// Keeps a control character of a string with the line of its statement, once a line.
+bool parser::note_control(uint8_t byte) {
+    if (!is_control_byte(byte)) return true;
+    for (auto i = image_->string_controls.rbegin(); i != image_->string_controls.rend() && i->line == line_; ++i)
+        if (i->byte == byte) return true;
+    image_->string_controls.push_back({line_, byte});
+    return true;
+}
+
 bool parser::put(uint8_t byte) {
     if (record_len_ == max_record_bytes) return fail("record longer than %zu bytes", max_record_bytes);
     record_[record_len_++] = byte;
@@ -589,7 +599,8 @@ bool parser::read_char_string(const char *item, bool element_layout) {
         if (c.value > last_report_char)
             return fail("%s: '%.*s' (U+%04X) is not in ISO 8859-1, the character set of the report", item,
                         int(c.written.size()), c.written.data(), unsigned(c.value));
-        return put(static_cast<uint8_t>(c.value)) && (!element_layout || put(0));
+        const uint8_t byte = static_cast<uint8_t>(c.value);
+        return note_control(byte) && put(byte) && (!element_layout || put(0));
     });
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "check_command.h"
 #include "messages.h"
 #include "print_commands.h"
 
@@ -24,7 +25,7 @@ int print_version(const command_line &) {
 // ---------------------------------------------------------------------------------
 
 // One bit per command, for the commands an option applies to.
-enum command_bit : unsigned { for_report = 1u << 0, for_delta = 1u << 1, for_help = 1u << 2 };
+enum command_bit : unsigned { for_report = 1u << 0, for_delta = 1u << 1, for_help = 1u << 2, for_check = 1u << 3 };
 
 constexpr unsigned any_count = UINT_MAX;  // the most operands of a command that takes a list
 
@@ -41,10 +42,11 @@ struct command_spec {
 
 // clang-format off
 constexpr command_spec commands[] = {
-    // word     bit         operands  wrong count                                  runs
-    {"report", for_report, 1, 1,     "report takes one image file",              run_report},
-    {"delta",  for_delta,  2, 2,     "delta takes two image files, OLD and NEW", run_delta},
-    {"help",   for_help,   0, 0,     "help takes no operands",                   print_help},
+    // word     bit         operands         wrong count                                  runs
+    {"report", for_report, 1, 1,            "report takes one image file",              run_report},
+    {"delta",  for_delta,  2, 2,            "delta takes two image files, OLD and NEW", run_delta},
+    {"help",   for_help,   0, 0,            "help takes no operands",                   print_help},
+    {"check",  for_check,  1, any_count,    "check takes one or more image files",      run_check},
 };
 // clang-format on
 
@@ -187,10 +189,13 @@ int print_help(const command_line &) {
     std::fputs(
         "usage: kdsprint report IMAGE [-o FILE] [--short]\n"
         "       kdsprint delta OLD NEW [-o FILE] [--short] [--color[=WHEN] | --html]\n"
+        "       kdsprint check IMAGE...\n"
         "       kdsprint help | --help | --version\n"
         "\n"
         "  report   print the configuration report of the image file IMAGE\n"
         "  delta    print the lines in which the reports of OLD and NEW differ\n"
+        "  check    list what the image files set that no report reads or can show\n"
+        "           (exit 1 when there is something, 2 when an image does not load)\n"
         "  help     print this help\n"
         "  -o FILE  write the report to FILE, replacing it only once the report is whole;\n"
         "           without -o, or with -o -, the report goes to standard output\n"

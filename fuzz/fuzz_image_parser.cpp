@@ -1,8 +1,10 @@
 // Fuzz target: any bytes as an image file. The parser either builds an image, whose
-// records can all be read back, or refuses with a message; it never crashes.
+// records can all be read back and whose statements can all be listed, or refuses with
+// a message; it never crashes.
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "accs_image.h"
 #include "contracts/db_access.h"
@@ -23,6 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
     db_rddtb_country_code();
     db_rddtb_device_typ(0);
+    // The statement list holds every statement, each with its bytes inside the image.
+    std::vector<accs_statement> statements(accs_image_statements(img, nullptr, 0));
+    if (accs_image_statements(img, statements.data(), statements.size()) != statements.size()) __builtin_trap();
+    unsigned checksum = 0;
+    for (const accs_statement &s : statements)
+        for (size_t i = 0; i < s.length; ++i) checksum += s.bytes[i];
+    (void)checksum;
     set_db_ptr(nullptr);
     accs_free_image(img);
     return 0;

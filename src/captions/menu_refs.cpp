@@ -65,11 +65,16 @@ bool step_menu_walk(menu_walk &w) {
     }
 }
 
-uint8_t build_menu_ref(const run_state &rs, uint16_t text, uint16_t anchor, uint8_t *buf, uint8_t limit) {
-    menu_walk w = start_menu_walk();
+bool find_menu_entry(uint16_t text, uint16_t anchor, menu_walk &w) {
+    w = start_menu_walk();
     // The anchor only moves the start: the search goes on from the anchor's entry.
-    if (anchor != no_anchor && !seek_text(w, anchor)) return 0;
-    if (!seek_text(w, text)) return 0;
+    if (anchor != no_anchor && !seek_text(w, anchor)) return false;
+    return seek_text(w, text);
+}
+
+uint8_t build_menu_ref(const run_state &rs, uint16_t text, uint16_t anchor, uint8_t *buf, uint8_t limit) {
+    menu_walk w;
+    if (!find_menu_entry(text, anchor, w)) return 0;
 
     ref_writer out{buf, limit};
     out.put_affix(rs, ref_prefix_text);

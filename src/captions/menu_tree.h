@@ -237,4 +237,9 @@ inline const menu_entry &walk_entry(const menu_walk &w, unsigned level) {
 // when the walk has passed the last entry of the tree.
 bool step_menu_walk(menu_walk &w);
 
+// Walk to the first entry with title `text` after the first entry with title `anchor`
+// (from the start when anchor is 0xFFFF). Returns false when there is none; the walk
+// then stands where the search ended.
+bool find_menu_entry(uint16_t text, uint16_t anchor, menu_walk &w);
+
 }  // namespace kds

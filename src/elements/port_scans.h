@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "contracts/db_access.h"
+#include "elements/port_row_table.h"
 #include "formatters/record_element.h"
 #include "run/run_state.h"
 
@@ -21,7 +22,7 @@ inline constexpr uint16_t no_module = 0xFFFF;
 inline uint16_t module_type_of(uint16_t slot) {
     alignas(8) uint8_t record[max_record_bytes];
     std::memset(record, 0, sizeof record);
-    if (static_cast<uint16_t>(db_rddtb(424, slot, no_index, record)) == 0) return no_module;
+    if (static_cast<uint16_t>(db_rddtb(port_row_table::module_table, slot, no_index, record)) == 0) return no_module;
     return record_element(record, 0);
 }
 

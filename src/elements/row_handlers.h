@@ -26,7 +26,18 @@ void print_module_row(run_state &rs);     // element 292: next slot with a named
 // Numbered list rows (numbered_rows.cpp).
 void print_numbered_row(run_state &rs);  // entry number and the entry's values
 
-// Station count (station_count.cpp).
+// Station count (station_count.cpp). A station counts when it has a device, is not one of
+// the stations that records 0 to 3 of table 132 exclude, and has an entry (element 0 not
+// 0) in table 156 or 157 at (station, 0 to 7); stations 0 to 122 are looked at.
+struct station_count_reads {
+    uint16_t excluded_table;
+    uint16_t excluded_records;
+    uint16_t stations_counted;
+    uint16_t entry_tables[2];
+    uint16_t entries_per_station;
+};
+inline constexpr station_count_reads station_count_rule = {132, 4, 123, {156, 157}, 8};
+
 // Number of stations 0 to 122 that have a device, are not excluded by table 132 and have
 // an entry in table 156 or 157.
 uint8_t count_stations();

@@ -2,8 +2,8 @@
 // or the call number of its logical port (elements 178, 180, 182), and the modules of
 // the slots by the name of their type (element 292).
 #include <initializer_list>
-#include <iterator>
 
+#include "elements/port_row_table.h"
 #include "elements/port_scans.h"
 #include "elements/row_handlers.h"
 #include "formatters/primitives.h"
@@ -16,28 +16,7 @@ namespace kds {
 
 namespace {
 
-constexpr uint16_t last_slot = 6;
-constexpr uint16_t last_station_port = 123;  // logical ports 0 to 123 are stations
-
-// ---------------------------------------------------------------------------------------
-// Ports of a slot, by element
-// ---------------------------------------------------------------------------------------
-
-struct port_count_row {
-    std::initializer_list<uint16_t> elements;
-    std::initializer_list<uint16_t> types;
-    uint8_t ports;
-};
-
-// Port count of a slot for the slot port rows, by element and module type; every other
-// combination has no ports.
-constexpr port_count_row port_counts[] = {
-    // elements   module types  ports
-    {{178, 182},  {1},          4},
-    {{178, 182},  {2},          2},
-    {{178, 182},  {142, 144},   8},
-    {{180},       {3, 146},     1},
-};
+using namespace port_row_table;
 
 constexpr bool listed(std::initializer_list<uint16_t> list, uint16_t v) {
     for (uint16_t x : list)
@@ -50,48 +29,6 @@ uint8_t port_count(uint16_t element, uint16_t module_type) {
         if (listed(p.elements, element) && listed(p.types, module_type)) return p.ports;
     return 0;
 }
-
-struct element_table {
-    uint16_t element;
-    uint16_t table;
-};
-
-// Table of the value of a slot port row, read at (slot, port) after 7 spaces and padded
-// to 19 columns. Element 182 shows the call number of the logical port instead.
-constexpr element_table slot_port_values[] = {
-    {178, 476},
-    {180, 477},
-};
-
-// ---------------------------------------------------------------------------------------
-// Names of the module types
-// ---------------------------------------------------------------------------------------
-
-struct module_name {
-    uint16_t type;
-    uint16_t text;
-};
-
-// Text number of the name of each module type, three columns of type and text as the
-// catalogue of module types lists them; every other type has no name.
-constexpr module_name module_names[] = {
-    // type text      type text      type text
-    {1, 1286},     {13, 1292},    {140, 1510},
-    {2, 1285},     {14, 1275},    {142, 1284},
-    {3, 1278},     {15, 1276},    {144, 1284},
-    {4, 1283},     {16, 1294},    {146, 1268},
-    {5, 1282},     {23, 1280},    {152, 1269},
-    {6, 1281},     {24, 1279},    {161, 1270},
-    {7, 1780},     {67, 1751},    {162, 1589},
-    {8, 1293},     {127, 1295},   {169, 1272},
-    {9, 1277},     {134, 1289},   {173, 1287},
-    {10, 1822},    {136, 1288},   {177, 1271},
-    {11, 1823},    {138, 1511},   {187, 1274},
-    {12, 1291},    {210, 1751},   {226, 1290},
-                                  {230, 1304},
-                                  {235, 1273},
-};
-static_assert(std::size(module_names) == 38);
 
 }  // namespace
 

@@ -12,9 +12,10 @@ namespace kds {
 
 namespace {
 
-constexpr uint16_t excluded_records = 4;  // records 0 to 3 of table 132
-constexpr uint16_t stations_counted = 123;  // station indexes 0 to 122; 123 is never counted
-constexpr uint16_t entries_per_station = 8;
+constexpr station_count_reads rule = station_count_rule;
+constexpr uint16_t excluded_records = rule.excluded_records;
+constexpr uint16_t stations_counted = rule.stations_counted;  // 123 is never counted
+constexpr uint16_t entries_per_station = rule.entries_per_station;
 constexpr uint8_t no_device = 0xFF;
 
 // First field of record (idx1, idx2) of a table read without testing the result: a
@@ -28,8 +29,8 @@ uint16_t first_field(int table, uint16_t idx1, uint16_t idx2, uint16_t absent) {
 
 bool has_entry(uint16_t station) {
     for (uint16_t k = 0; k < entries_per_station; ++k) {
-        if (first_field(156, station, k, 0) != 0) return true;
-        if (first_field(157, station, k, 0) != 0) return true;
+        if (first_field(rule.entry_tables[0], station, k, 0) != 0) return true;
+        if (first_field(rule.entry_tables[1], station, k, 0) != 0) return true;
     }
     return false;
 }
@@ -40,7 +41,7 @@ uint8_t count_stations() {
     uint16_t excluded[excluded_records];
     unsigned excluded_count = 0;
     for (uint16_t i = 0; i < excluded_records; ++i) {
-        const uint16_t s = first_field(132, i, no_index, 0xFFFF);
+        const uint16_t s = first_field(rule.excluded_table, i, no_index, 0xFFFF);
         if (s != 0xFFFF) excluded[excluded_count++] = s;
     }
 

@@ -1,12 +1,12 @@
 // Station list rows: the station rows, the keyed scan of element 19, the number list of
 // element 22 and the station codes of element 36.
-#include <array>
 #include <cstring>
 #include <initializer_list>
 
 #include "captions/layout_steps.h"
 #include "contracts/db_access.h"
 #include "elements/row_handlers.h"
+#include "elements/station_row_table.h"
 #include "formatters/primitives.h"
 #include "formatters/record_element.h"
 #include "formatters/table_value.h"
@@ -18,83 +18,7 @@ namespace kds {
 
 namespace {
 
-using namespace notation;
-
-// ---------------------------------------------------------------------------------------
-// Station rows
-// ---------------------------------------------------------------------------------------
-
-// The cells of a station row after its call-number cell, by element; every value is
-// read at the row's station index (row), and the padding of a column counts from the
-// value only, not from the spaces in front of it.
-struct station_layout {
-    std::initializer_list<uint16_t> elements;
-    std::initializer_list<step> cells;
-};
-
-constexpr station_layout station_layouts[] = {
-    // elements   cells
-    {{16},        {V(460, row)}},
-    {{30},        {V(171, row), V(55, row), pad(17), V(162, row), pad(20)}},
-    {{33},        {V(105, row), pad(20), V(388, row), pad(20), S(4), V(50, row), pad(16)}},
-    {{39},        {S(4), V(99, row), pad(16), V(215, row), pad(20)}},
-    {{42},        {V(218, row), pad(20), V(279, row), pad(20), V(221, row), pad(20)}},
-    {{45},        {V(233, row), pad(20), V(10, row)}},
-    {{48},        {V(390, row), pad(20), V(391, row), pad(20), V(91, row)}},
-    {{50},        {V(78, row)}},
-    {{52},        {V(4, row)}},
-    {{83},        {V(1123, row), hyphens_to(12), pad(20)}},
-    {{84},        {V(1123, row), hyphens_to(12)}},
-    {{94},        {FOR(0, 7, 3), V(121, row, j), hyphens_if_empty(6), S(1)}},
-    {{97},        {V(121, row, 8), pad(20), V(55, row), pad(17)}},
-    {{106, 107},  {S(9), V(119, row), pad(11), S(9), V(117, row), pad(11), S(9), V(118, row)}},
-    {{114, 115},  {V(307, row), pad(19)}},
-    {{146},       {V(451, row), pad(20), V(393, row), pad(20), V(450, row)}},
-    {{261},       {V(258, row)}},
-    {{334},       {V(513, row)}},
-    {{356},       {V(418, row)}},
-};
-
-// Elements whose rows are those of the station indexes 144 to 163.
-constexpr uint16_t high_index_elements[] = {84, 94, 97, 107, 115};
-constexpr uint16_t first_high_index = 144;
-
-// Element whose row starts with a text and a space in front of the call-number cell.
-constexpr uint16_t prefixed_element = 334;
-constexpr uint16_t prefix_text = 557;
-
-// Width of the call-number cell, without the space after it.
-constexpr uint8_t call_number_width = 6;
-
-// Station layout of each element number: its position in station_layouts plus 1, or 0.
-constexpr std::array<uint8_t, element_limit> make_layout_index() {
-    std::array<uint8_t, element_limit> index{};
-    uint8_t n = 0;
-    for (const station_layout &l : station_layouts) {
-        ++n;
-        for (uint16_t e : l.elements) index[e] = index[e] == 0 ? n : 0xFF;  // 0xFF: listed twice
-    }
-    return index;
-}
-constexpr auto layout_index = make_layout_index();
-
-// The 21 station row elements each have one layout, none has two.
-constexpr unsigned station_row_elements = 21;
-constexpr bool each_element_once() {
-    unsigned listed = 0;
-    for (uint8_t i : layout_index) {
-        if (i == 0xFF) return false;
-        listed += i != 0;
-    }
-    return listed == station_row_elements;
-}
-static_assert(each_element_once(), "every station row element has exactly one layout");
-
-constexpr bool is_high_index_element(uint16_t e) {
-    for (uint16_t h : high_index_elements)
-        if (h == e) return true;
-    return false;
-}
+using namespace station_row_table;
 
 // The call number of station index k, left-aligned in 6 columns, and a space.
 void put_call_number_cell(run_state &rs, uint16_t k) {
@@ -106,7 +30,6 @@ void put_call_number_cell(run_state &rs, uint16_t k) {
 // Scan, number list and station code rows
 // ---------------------------------------------------------------------------------------
 
-constexpr uint16_t scan_limit = 300;  // scan positions of element 19
 constexpr uint8_t empty_entry = 0xFF;
 constexpr unsigned scan_entry_byte = 6;  // first byte after the key of a keyed record
 constexpr uint8_t scan_value_width = 17;
@@ -115,7 +38,6 @@ constexpr uint8_t number_width = 3;         // entry number of element 22, right
 constexpr uint8_t number_gap = 18;          // spaces between the entry number and its digits
 constexpr unsigned number_digit_elements = 11;
 
-constexpr uint16_t code_label_text = 700;
 constexpr uint16_t no_code = 0xFFFF;
 
 // True when table 83 holds an entry at the scan position. The entry byte is preset to
@@ -126,7 +48,7 @@ bool scan_entry_present(const run_state &rs) {
     std::memcpy(record, &rs.scan_record, sizeof rs.scan_record);
     std::memcpy(record + 2, &key_marker, sizeof key_marker);
     record[scan_entry_byte] = empty_entry;
-    db_rddtb(83, no_index, no_index, record);
+    db_rddtb(scan_digits_table, no_index, no_index, record);
     return record[scan_entry_byte] != empty_entry;
 }
 
@@ -163,7 +85,7 @@ void print_scan_row(run_state &rs) {
     for (; rs.scan_record < scan_limit; ++rs.scan_record) {
         if (!scan_entry_present(rs)) continue;
         const uint16_t start = rs.line_len;
-        const uint8_t n = format_table_value(rs, 238, no_index, no_index);
+        const uint8_t n = format_table_value(rs, scan_name_table, no_index, no_index);
         if (n == 0) {
             // A name that begins with its end byte shows no characters, but its entry
             // number is already on the line: take it back, the position is skipped.
@@ -171,7 +93,7 @@ void print_scan_row(run_state &rs) {
             continue;
         }
         put_spaces(rs, pad_count(scan_value_width, n));
-        format_table_value(rs, 83, no_index, no_index);
+        format_table_value(rs, scan_digits_table, no_index, no_index);
         ++rs.scan_record;
         return;
     }
@@ -185,7 +107,7 @@ void print_scan_row(run_state &rs) {
 void print_number_list_row(run_state &rs) {
     alignas(8) uint8_t record[max_record_bytes];
     for (; rs.cursor.repeat_index < rs.cursor.repeat_count; ++rs.cursor.repeat_index) {
-        if (read_indexed_record(373, rs.cursor.repeat_index, record) == 0 || record[0] == empty_entry) continue;
+        if (read_indexed_record(number_list_table, rs.cursor.repeat_index, record) == 0 || record[0] == empty_entry) continue;
         uint8_t digits[11];  // up to 10 digits and the end byte
         to_decimal_digits(rs.cursor.repeat_index, digits, 0xFF);
         const uint8_t len = find_byte(digits, 0xFF);
@@ -202,7 +124,7 @@ void print_number_list_row(run_state &rs) {
 void print_station_code_row(run_state &rs) {
     alignas(8) uint8_t record[max_record_bytes];
     for (; rs.cursor.repeat_index < rs.cursor.repeat_count; ++rs.cursor.repeat_index) {
-        if (read_indexed_record(124, rs.cursor.repeat_index, record) == 0) continue;
+        if (read_indexed_record(code_table, rs.cursor.repeat_index, record) == 0) continue;
         const uint16_t code = record_element(record, 0);
         if (code == no_code) continue;
         put_call_number_cell(rs, rs.cursor.repeat_index);

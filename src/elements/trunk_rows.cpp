@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "captions/layout_steps.h"
+#include "elements/port_row_table.h"
 #include "elements/port_scans.h"
 #include "elements/row_handlers.h"
 #include "formatters/primitives.h"
@@ -15,43 +16,7 @@ namespace kds {
 
 namespace {
 
-// ---------------------------------------------------------------------------------------
-// Ports of the module types
-// ---------------------------------------------------------------------------------------
-
-// How port p of a module is named to the logical port conversion, as the values b and c.
-enum class port_split : uint8_t {
-    pairs,      // b = p div 2, c = p mod 2
-    c_is_port,  // b = 0, c = p
-    b_is_port,  // b = p, c = 0
-};
-
-struct port_plan {
-    std::initializer_list<uint16_t> types;
-    uint8_t ports;  // N: ports 0 to N - 1
-    port_split split;
-};
-
-// Module types whose ports are examined, with their port count and the naming of their
-// ports; every other module type has no ports. Searched linearly.
-constexpr port_plan port_plans[] = {
-    // module types    N   b, c
-    {{1},              8,  port_split::pairs},
-    {{2},              4,  port_split::pairs},
-    {{142, 144},       16, port_split::pairs},
-    {{3, 146},         30, port_split::c_is_port},
-    {{9, 169},         8,  port_split::b_is_port},
-    {{14},             2,  port_split::b_is_port},
-    {{15, 161, 177},   4,  port_split::b_is_port},
-    {{235},            1,  port_split::b_is_port},
-};
-
-// Module types whose trunk ports the trunk module rows list.
-constexpr uint16_t trunk_module_types[] = {4, 9, 14, 15, 23, 24, 152, 161, 169, 177, 187};
-
-constexpr uint16_t first_trunk = 124;
-constexpr uint16_t last_trunk = 143;
-constexpr uint16_t last_slot = 6;
+using namespace port_row_table;
 
 const port_plan *port_plan_of(uint16_t module_type) {
     for (const port_plan &p : port_plans)
@@ -65,40 +30,6 @@ bool is_trunk_module(uint16_t module_type) {
         if (t == module_type) return true;
     return false;
 }
-
-// ---------------------------------------------------------------------------------------
-// Row layouts
-// ---------------------------------------------------------------------------------------
-
-struct element_row {
-    uint16_t element;
-    steps cells;
-};
-
-namespace layouts {
-using namespace notation;
-
-// Cells after the port cell of each trunk port row; `row` is the trunk index.
-constexpr element_row trunk_port_rows[] = {
-    {100, {S(8), V(115, row), pad(12), S(8), V(116, row), S(6)}},
-    {118, {S(8), V(384, row)}},
-    {125, {V(94, row)}},
-    {150, {V(450, row_trunk)}},
-    {247, {V(125, row), hyphens_to(5), pad(20)}},
-    {267, {V(405, row)}},
-    {286, {V(49, row_trunk)}},
-    {343, {V(416, row)}},
-};
-
-// Cells after the port cell of each trunk module row. Elements 121, 196 and 199 walk
-// ports 0 to 19 of slot 0 and read their table at the repeat index + 124.
-constexpr element_row trunk_module_rows[] = {
-    {121, {V(127, r_trunk)}},
-    {193, {V(131, row_trunk), pad(20), V(128, row)}},
-    {196, {V(572, r_trunk)}},
-    {199, {V(575, r_trunk)}},
-};
-}  // namespace layouts
 
 template <std::size_t N>
 const element_row *row_of(const element_row (&rows)[N], uint16_t element) {

@@ -60,6 +60,10 @@ enum class char_form : uint8_t {
     digits_below_10,  // the same, but a low byte below 10 shows as the digit '0' + byte
 };
 
+// Tables whose character strings show a byte below 10 as that digit (char_form
+// digits_below_10); the catalogue row of that form lists exactly these.
+inline constexpr uint16_t digit_byte_string_tables[] = {350};
+
 // Character string, one character per element, ending at an element 0xFFFF, an element
 // whose low byte is 0xFF, or after the read count. Returns the characters appended.
 uint8_t render_character_string(run_state &rs, const table_read &read, char_form form);

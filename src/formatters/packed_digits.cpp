@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "contracts/db_access.h"
+#include "contracts/direct_reads.h"
 #include "formatters/primitives.h"
 #include "formatters/record_element.h"
 #include "output/line_buffer.h"
@@ -103,7 +104,7 @@ uint8_t append_word_digit_pairs(run_state &rs, const uint8_t *src, unsigned n) {
 void put_call_number(run_state &rs, uint16_t index, uint8_t width, uint8_t align) {
     alignas(8) uint8_t record[max_record_bytes];
     std::memset(record, 0xFF, sizeof record);
-    uint8_t n = static_cast<uint8_t>(db_rddtb(56, index, no_index, record));
+    uint8_t n = static_cast<uint8_t>(db_rddtb(call_number_table, index, no_index, record));
     uint8_t work[work_size];
     uint8_t k = n == 0 ? 0 : render_word_digit_pairs(rs, record, work, n + 1u);
     if (k > width) k = width;

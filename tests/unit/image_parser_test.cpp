@@ -453,3 +453,94 @@ TEST(ImageFiles, LoadsFileAndNamesItInMessages) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------
+// The statement list: every statement in line order with what it sets, and the control
+// characters of its strings.
+
+namespace {
+
+std::vector<accs_statement> statements_of(const kds_test::image &img) {
+    const accs_image *image = static_cast<const accs_image *>(img.handle());
+    std::vector<accs_statement> list(accs_image_statements(image, nullptr, 0));
+    EXPECT_EQ(accs_image_statements(image, list.data(), list.size()), list.size());
+    return list;
+}
+
+bool holds_control(const accs_statement &s, unsigned byte) { return s.string_controls[byte / 8] >> (byte % 8) & 1u; }
+
+unsigned controls_held(const accs_statement &s) {
+    unsigned n = 0;
+    for (unsigned b = 0; b < 256; ++b) n += holds_control(s, b);
+    return n;
+}
+
+}  // namespace
+
+TEST(ImageStatements, ListsEveryStatementInLineOrder) {
+    kds_test::image img("relport 1 0 101\n"      // line 2
+                        "# a comment\n"
+                        "rec 56 5 - digits \"47\"\n"  // line 4
+                        "country 49\n"
+                        "key 83 7 bdigits \"1\"\n"
+                        "device 5 3\n"
+                        "phylog 1 0 1 none\n"
+                        "phylog 1 0 0 130\n"
+                        "rec 10 - 3 count 9 w 1\n");
+    const std::vector<accs_statement> list = statements_of(img);
+    struct expected {
+        accs_statement_kind kind;
+        unsigned line, table, first, second, third, value;
+        bytes record;
+    };
+    const expected cases[] = {
+        {ACCS_RELPORT, 2, 0, 1, 0, 0, 101, {}},
+        {ACCS_REC, 4, 56, 5, 0xFFFF, 0, 2, {0x47, 0x00, 0xFF, 0x00}},
+        {ACCS_COUNTRY, 5, 0, 0, 0, 0, 49, {}},
+        {ACCS_KEY, 6, 83, 7, 0, 0, 1, {0x07, 0x00, 0xFD, 0xFF, 0x00, 0x00, 0x1F}},
+        {ACCS_DEVICE, 7, 0, 5, 0, 0, 3, {}},
+        {ACCS_PHYLOG, 8, 0, 1, 0, 1, ACCS_NO_PORT, {}},
+        {ACCS_PHYLOG, 9, 0, 1, 0, 0, 130, {}},
+        {ACCS_REC, 10, 10, 0xFFFF, 3, 0, 9, {0x01, 0x00}},
+    };
+    ASSERT_EQ(list.size(), std::size(cases));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const accs_statement &s = list[i];
+        const expected &c = cases[i];
+        EXPECT_EQ(s.kind, c.kind) << "line " << c.line;
+        EXPECT_EQ(s.line, c.line);
+        EXPECT_EQ(s.table, c.table) << "line " << c.line;
+        EXPECT_EQ(s.first, c.first) << "line " << c.line;
+        EXPECT_EQ(s.second, c.second) << "line " << c.line;
+        EXPECT_EQ(s.third, c.third) << "line " << c.line;
+        EXPECT_EQ(s.value, c.value) << "line " << c.line;
+        EXPECT_EQ(bytes(s.bytes, s.bytes + s.length), c.record) << "line " << c.line;
+        EXPECT_EQ(controls_held(s), 0u) << "line " << c.line;
+    }
+}
+
+TEST(ImageStatements, TooSmallAnArrayIsLeftAlone) {
+    kds_test::image img("rec 10 0 - w 1\nrec 11 - - w 1\n");
+    accs_statement one[1] = {};
+    one[0].line = 77;
+    EXPECT_EQ(accs_image_statements(static_cast<const accs_image *>(img.handle()), one, 1), 2u);
+    EXPECT_EQ(one[0].line, 77u);
+    EXPECT_EQ(accs_image_statements(nullptr, one, 1), 0u);
+}
+
+TEST(ImageStatements, ControlCharactersOfStringsAreMarked) {
+    // C0, DEL and C1 count; printable bytes, 0xFF and the bytes of digits and numbers do not.
+    kds_test::image img("rec 55 0 - chars \"A\\x09B\\x09\" w 10 13\n"
+                        "key 238 1 bchars \"x\\x85\\x7F\\x00\"\n"
+                        "rec 55 1 - chars \"\\xFF\\xA0 ~\" digits \"12\" b 9 u32 10\n"
+                        "rec 55 2 - w 9 chars \"ok\" chars \"\\x1F\"\n");
+    const std::vector<accs_statement> list = statements_of(img);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(controls_held(list[0]), 1u);
+    EXPECT_TRUE(holds_control(list[0], 0x09));
+    EXPECT_EQ(controls_held(list[1]), 3u);
+    EXPECT_TRUE(holds_control(list[1], 0x85) && holds_control(list[1], 0x7F) && holds_control(list[1], 0x00));
+    EXPECT_EQ(controls_held(list[2]), 0u);
+    EXPECT_EQ(controls_held(list[3]), 1u);
+    EXPECT_TRUE(holds_control(list[3], 0x1F));
+}

@@ -6,7 +6,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "formatters/number_renderings.h"
 #include "formatters/table_value.h"
 #include "test_support.h"
 
@@ -83,6 +85,17 @@ TEST(NumberRenderings, CharacterStrings) {
         {349, R"(w 0 9 0x41)", std::string_view("\0\tA", 3), 3},  // a 0 byte does not end the string
     };
     check_cases(cases);
+}
+
+// The list of tables that show bytes below 10 as digits, which the image check reads, names
+// exactly the tables rendered so.
+TEST(NumberRenderings, DigitByteStringTablesAreListed) {
+    const kds::rendering digit_bytes = &kds::character_string<kds::char_form::digits_below_10>;
+    std::vector<unsigned> rendered;
+    for (unsigned t = kds::first_rendered_table; t <= kds::last_rendered_table; ++t)
+        if (kds::rendering_of(static_cast<int>(t)) == digit_bytes) rendered.push_back(t);
+    EXPECT_EQ(rendered, std::vector<unsigned>(std::begin(kds::digit_byte_string_tables),
+                                              std::end(kds::digit_byte_string_tables)));
 }
 
 // Small numbers: two digits, units, decimal and hexadecimal forms, each with the

@@ -1,0 +1,82 @@
+// The statements of a loaded image, listed for tools that look at what a file sets.
+#include <algorithm>
+
+#include "accs_image.h"
+#include "image.h"
+
+namespace kds::accs {
+
+namespace {
+
+uint16_t key_part(uint64_t key, unsigned shift) { return static_cast<uint16_t>(key >> shift); }
+
+// The statement of an entry, without its string controls.
+accs_statement statement_of(const accs_image &image, const entry &e) {
+    accs_statement s{};
+    s.line = e.line;
+    const uint16_t a = key_part(e.key, 32), b = key_part(e.key, 16), c = key_part(e.key, 0);
+    switch (static_cast<entry_kind>(e.key >> 56)) {
+    case entry_kind::record:
+    case entry_kind::keyed_record:
+        s.kind = static_cast<entry_kind>(e.key >> 56) == entry_kind::record ? ACCS_REC : ACCS_KEY;
+        s.table = a;
+        s.first = b;
+        s.second = c;
+        s.value = e.value;
+        s.bytes = image.arena.data() + e.offset;
+        s.length = e.length;
+        break;
+    case entry_kind::device:
+        s.kind = ACCS_DEVICE;
+        s.first = a;
+        s.value = e.value;
+        break;
+    case entry_kind::phylog:
+        s.kind = ACCS_PHYLOG;
+        s.first = a;
+        s.second = b;
+        s.third = c;
+        s.value = e.length != 0 ? e.value : ACCS_NO_PORT;
+        break;
+    case entry_kind::relport:
+        s.kind = ACCS_RELPORT;
+        s.first = a;
+        s.second = b;
+        s.value = e.value;
+        break;
+    }
+    return s;
+}
+
+}  // namespace
+
+}  // namespace kds::accs
+
+size_t accs_image_statements(const accs_image *image, accs_statement *out, size_t max) {
+    using namespace kds::accs;
+    if (image == nullptr) return 0;
+    const std::size_t total = image->entries.size() + (image->country_line != 0 ? 1 : 0);
+    if (out == nullptr || max < total) return total;
+
+    std::size_t n = 0;
+    image->entries.for_each([&](const entry &e) { out[n++] = statement_of(*image, e); });
+    if (image->country_line != 0) {
+        accs_statement s{};
+        s.kind = ACCS_COUNTRY;
+        s.line = image->country_line;
+        s.value = image->country;
+        out[n++] = s;
+    }
+    std::sort(out, out + n, [](const accs_statement &x, const accs_statement &y) { return x.line < y.line; });
+
+    // The string controls are kept in line order, as the statements now are.
+    auto control = image->string_controls.begin();
+    const auto controls_end = image->string_controls.end();
+    for (std::size_t i = 0; i < n; ++i) {
+        accs_statement &s = out[i];
+        while (control != controls_end && control->line < s.line) ++control;
+        for (; control != controls_end && control->line == s.line; ++control)
+            s.string_controls[control->byte / 8] |= static_cast<unsigned char>(1u << (control->byte % 8));
+    }
+    return total;
+}
