@@ -1,5 +1,9 @@
 #include "view_text.h"
 
+#include <string_view>
+
+#include "utf8_text.h"
+
 namespace kds_cli {
 
 namespace {
@@ -30,21 +34,6 @@ void append_utf8(std::string &out, uint32_t c) {
     }
 }
 
-// The character of a well-formed UTF-8 sequence at p (at most n bytes) and its length,
-// or length 0 when there is none.
-unsigned decode_utf8(const uint8_t *p, std::size_t n, uint32_t &c) {
-    unsigned length = p[0] >= 0xF0 && p[0] <= 0xF4 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC2 && p[0] < 0xE0 ? 2 : 0;
-    if (length == 0 || length > n) return 0;
-    c = p[0] & (0x7F >> length);
-    for (unsigned i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (p[i] & 0x3F);
-    }
-    static constexpr uint32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};  // no overlong forms
-    if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    return length;
-}
-
 void append_char(std::string &out, uint32_t c, charset cs, bool html) {
     if (is_control(c)) c = replacement;
     if (html) {
@@ -71,10 +60,11 @@ void append_text(std::string &out, const uint8_t *p, std::size_t n, text_source 
         uint32_t c = p[i];
         unsigned used = 1;
         if (source == text_source::name && c >= 0x80) {
-            uint32_t decoded;
-            if (unsigned length = decode_utf8(p + i, n - i, decoded); length != 0) {
-                c = decoded;
-                used = length;
+            const kds::accs::utf8_char u =
+                kds::accs::decode_utf8(std::string_view(reinterpret_cast<const char *>(p + i), n - i));
+            if (u.length != 0) {
+                c = u.code;
+                used = u.length;
             }
         }
         append_char(out, c, cs, html);
