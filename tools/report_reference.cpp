@@ -45,7 +45,7 @@
 #include "formatters/renderings.h"
 #include "run/print_plans.h"
 #include "run/repeat_counts.h"
-#include "run/report_run.h"
+#include "run/plan_cursor.h"
 #include "texts/texts.h"
 
 namespace {

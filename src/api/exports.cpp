@@ -7,7 +7,7 @@
 #include "elements/elements.h"
 #include "elements/run_start.h"
 #include "output/report_file.h"
-#include "run/report_run.h"
+#include "run/plan_cursor.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "elements/elements.h"
 #include "output/report_file.h"
 #include "run/repeat_counts.h"
-#include "run/report_run.h"
+#include "run/plan_cursor.h"
 
 namespace kds {
 

@@ -6,7 +6,7 @@
 #include "elements/elements.h"
 #include "output/line_buffer.h"
 #include "run/feature_flags.h"
-#include "run/report_run.h"
+#include "run/plan_cursor.h"
 
 namespace kds {
 

@@ -3,7 +3,7 @@
 #include "elements/elements.h"
 #include "output/line_buffer.h"
 #include "run/print_plans.h"
-#include "run/report_run.h"
+#include "run/plan_cursor.h"
 #include "texts/texts.h"
 
 namespace kds {

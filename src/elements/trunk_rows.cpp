@@ -10,7 +10,7 @@
 #include "formatters/primitives.h"
 #include "formatters/record_element.h"
 #include "output/line_buffer.h"
-#include "run/report_run.h"
+#include "run/plan_cursor.h"
 
 namespace kds {
 

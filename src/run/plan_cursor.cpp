@@ -1,7 +1,7 @@
 #include "contracts/db_access.h"
 #include "run/feature_flags.h"
 #include "run/repeat_counts.h"
-#include "run/report_run.h"
+#include "run/plan_cursor.h"
 
 namespace kds {
 

@@ -16,7 +16,7 @@
 #include "output/line_buffer.h"
 #include "contracts/db_access.h"
 #include "run/print_plans.h"
-#include "run/report_run.h"
+#include "run/plan_cursor.h"
 #include "run/run_state.h"
 #include "texts/texts.h"
 

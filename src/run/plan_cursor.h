@@ -1,4 +1,4 @@
-// The report run: the element cursor over the print plan.
+// The element cursor over the print plan.
 #pragma once
 
 #include <cstdint>
