@@ -15,10 +15,11 @@ accs_statement statement_of(const accs_image &image, const entry &e) {
     accs_statement s{};
     s.line = e.line;
     const uint16_t a = key_part(e.key, 32), b = key_part(e.key, 16), c = key_part(e.key, 0);
-    switch (static_cast<entry_kind>(e.key >> 56)) {
+    const auto kind = static_cast<entry_kind>(e.key >> 56);
+    switch (kind) {
     case entry_kind::record:
     case entry_kind::keyed_record:
-        s.kind = static_cast<entry_kind>(e.key >> 56) == entry_kind::record ? ACCS_REC : ACCS_KEY;
+        s.kind = kind == entry_kind::record ? ACCS_REC : ACCS_KEY;
         s.table = a;
         s.first = b;
         s.second = c;

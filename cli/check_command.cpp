@@ -92,8 +92,7 @@ int run_check(const command_line &line) {
             status = exit_bad_image;
             continue;
         }
-        const char *label = is_stdin_operand(operand) ? stdin_label : operand;
-        if (check_image(label, image.image) && status == exit_clean) status = exit_findings;
+        if (check_image(operand_label(operand), image.image) && status == exit_clean) status = exit_findings;
     }
     std::fflush(stdout);
     return status;

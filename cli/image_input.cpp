@@ -32,9 +32,11 @@ bool read_all(int fd, std::string &text) {
 
 bool is_stdin_operand(const char *operand) { return std::strcmp(operand, stdin_operand) == 0; }
 
+const char *operand_label(const char *operand) { return is_stdin_operand(operand) ? stdin_label : operand; }
+
 bool load_image(const char *operand, loaded_image &out) {
     bool from_stdin = is_stdin_operand(operand);
-    const char *label = from_stdin ? stdin_label : operand;
+    const char *label = operand_label(operand);
     int fd = from_stdin ? STDIN_FILENO : open(operand, O_RDONLY | O_CLOEXEC);
     struct stat status {};
     std::string text;

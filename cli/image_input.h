@@ -12,6 +12,9 @@ inline constexpr char stdin_label[] = "(standard input)";
 
 bool is_stdin_operand(const char *operand);
 
+// The operand as messages name it.
+const char *operand_label(const char *operand);
+
 // A loaded image and the identity of the file it was read from.
 struct loaded_image {
     accs_image *image = nullptr;

@@ -186,9 +186,11 @@ output_target::~output_target() {
     }
 }
 
+bool names_standard_output(const char *name) { return name == nullptr || is_stdin_operand(name); }
+
 int prepare_output(const char *name, std::span<const file_identity> inputs, output_target &target) {
     struct stat status {};
-    if (name == nullptr || is_stdin_operand(name)) {
+    if (names_standard_output(name)) {
         target.kind = target_kind::standard_output;
         if (fstat(STDOUT_FILENO, &status) == 0 && is_input(status, inputs))
             return refuse_input("standard output");

@@ -30,6 +30,9 @@ struct output_target {
     ~output_target();  // removes a temporary file that was not moved into place
 };
 
+// Whether -o names standard output: not given, or "-".
+bool names_standard_output(const char *name);
+
 // Set up the target named by -o (null or "-": standard output). A regular file that is
 // one of `inputs` is refused. Returns exit_ok, or the exit status after saying why not.
 int prepare_output(const char *name, std::span<const file_identity> inputs, output_target &target);

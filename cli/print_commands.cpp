@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <span>
 
 #include "image_input.h"
@@ -53,8 +52,7 @@ int run_delta(const command_line &line) {
     if (!load_image(old_name, old_image) || !load_image(new_name, new_image)) return exit_usage;
     const file_identity inputs[] = {old_image.source, new_image.source};
     // A view of the delta in place of the report: the page, or colour where it is wanted.
-    const bool to_standard_output = line.output == nullptr || std::strcmp(line.output, "-") == 0;
-    const bool colour = colour_wanted(line.colour, !to_standard_output, isatty(STDOUT_FILENO) == 1,
+    const bool colour = colour_wanted(line.colour, !names_standard_output(line.output), isatty(STDOUT_FILENO) == 1,
                                       std::getenv("NO_COLOR"));
     // An image from standard input is named "-" in the title, with no date and time.
     return write_report(line, inputs, [&](const char *report_name) {

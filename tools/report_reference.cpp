@@ -353,14 +353,9 @@ string join(const std::vector<string> &parts, const char *sep) {
     return s;
 }
 
-string list_of(std::initializer_list<uint16_t> values) {
-    string s;
-    for (uint16_t v : values) s += (s.empty() ? "" : ", ") + std::to_string(v);
-    return s;
-}
-
-template <std::size_t N>
-string list_of(const uint16_t (&values)[N]) {
+// "4, 9, 14": numbers, such as elements, tables or module types, in the order given.
+template <class Numbers>
+string list_of(const Numbers &values) {
     string s;
     for (uint16_t v : values) s += (s.empty() ? "" : ", ") + std::to_string(v);
     return s;
@@ -665,13 +660,8 @@ void write_slots(std::ostream &out) {
     for (uint16_t e : full_plan)
         if (repeat_table[e].rule == repeat_rule::feature_ports) slot0_elements.insert(e);
     for (const port_count_row &p : port_counts) slot_port_elements.insert(p.elements.begin(), p.elements.end());
-    auto listed = [](const std::set<uint16_t> &elements) {
-        std::vector<string> list;
-        for (uint16_t e : elements) list.push_back(std::to_string(e));
-        return join(list, ", ");
-    };
     out << "\n## Slots, modules and ports\n\n"
-           "The port lists walk the slots 1 to " << last_slot << " (slot 0 for elements " << listed(slot0_elements)
+           "The port lists walk the slots 1 to " << last_slot << " (slot 0 for elements " << list_of(slot0_elements)
         << ") and, in each, the ports of "
            "the module the slot holds: its type is element 0 of `rec " << module_table << " SLOT - w TYPE`. Ports are "
            "counted from 0 and printed from 1, as four digits: slot, then port. A slot without a module, or with a "
@@ -681,7 +671,7 @@ void write_slots(std::ostream &out) {
            "a logical port from " << first_trunk << " to " << last_trunk << "; t = LOGICAL - " << first_trunk
         << " is its trunk index.\n"
            "- **Trunk module rows** (elements " << elements_of(layouts::trunk_module_rows) << ") list a trunk port only on a module of the types " << list_of(trunk_module_types) << ".\n"
-           "- **Slot ports** (elements " << listed(slot_port_elements) << "): port p is listed when `relport SLOT p PHYS` gives it a "
+           "- **Slot ports** (elements " << list_of(slot_port_elements) << "): port p is listed when `relport SLOT p PHYS` gives it a "
            "physical port; element 182 shows the call number of the station whose logical port (0 to "
         << last_station_port << ") `phylog SLOT p 0 LOGICAL` gives.\n\n";
     out << "| Module type | Name (element 292) | Trunk ports: ports, B C of `phylog` | Trunk module | Slot ports: "
@@ -761,12 +751,7 @@ void write_tables(std::ostream &out) {
             if (tn.table == t) shown = tn.what;
         string values = choices_of(t);
         if (n != nullptr && used) values += (values.empty() ? "" : "; ") + string("also read for the ") + uses[t];
-        string elements;
-        if (readers.count(t) != 0) {
-            std::vector<string> list;
-            for (uint16_t e : readers[t]) list.push_back(std::to_string(e));
-            elements = join(list, ", ");
-        }
+        const string elements = readers.count(t) != 0 ? list_of(readers[t]) : "";
         std::vector<string> forms;
         const bool keyed = t == station_row_table::scan_digits_table || t == station_row_table::scan_name_table;
         for (const read_form_name &f : read_form_names)
