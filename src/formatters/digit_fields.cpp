@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint8_t no_separator = 0xFF;
 constexpr uint16_t month_first_order = 41;  // table 9 word 0: dates shown month first
-constexpr uint8_t max_word_digits = 5;      // places of a 16-bit value
 
 // Index of the first shown digit of `count` digit characters (most significant first):
 // leading '0's are dropped, the last place always stays.
