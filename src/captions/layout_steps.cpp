@@ -35,10 +35,9 @@ void run_one(run_state &rs, step_context &ctx, const step *first, std::size_t co
 
 // Append '-' until the column count reaches w.
 void fill_hyphens(run_state &rs, step_context &ctx, unsigned w) {
-    while (ctx.n < w) {
-        put_char(rs, '-');
-        ++ctx.n;
-    }
+    if (ctx.n >= w) return;
+    put_hyphens(rs, static_cast<uint8_t>(w - ctx.n));
+    ctx.n = static_cast<uint8_t>(w);
 }
 
 void run_one(run_state &rs, step_context &ctx, const step *first, std::size_t count) {

@@ -110,7 +110,7 @@ void print_slot_port_row(run_state &rs) {
         put_call_number(rs, logical, 6, align_left);
         return;
     }
-    for (int i = 0; i < 7; ++i) put_char(rs, '-');
+    put_hyphens(rs, 7);
 }
 
 void print_module_row(run_state &rs) {

@@ -82,6 +82,10 @@ void put_zeros(run_state &rs, uint8_t n) {
     for (unsigned i = 0; i < n; ++i) put_char(rs, '0');
 }
 
+void put_hyphens(run_state &rs, uint8_t n) {
+    for (unsigned i = 0; i < n; ++i) put_char(rs, '-');
+}
+
 void put_byte_number(run_state &rs, unsigned v, uint8_t width, uint8_t align) {
     uint8_t b = static_cast<uint8_t>(v);
     const uint8_t places[3] = {static_cast<uint8_t>('0' + b / 100), static_cast<uint8_t>('0' + b / 10 % 10),

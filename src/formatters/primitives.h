@@ -27,6 +27,8 @@ void put_date(run_state &rs, const uint8_t d[3]);
 void put_time(run_state &rs, const uint8_t t[3]);
 // n characters '0'.
 void put_zeros(run_state &rs, uint8_t n);
+// n characters '-'.
+void put_hyphens(run_state &rs, uint8_t n);
 // The 8-bit value v in decimal, placed in width columns by align.
 void put_byte_number(run_state &rs, unsigned v, uint8_t width, uint8_t align);
 // The lowest `digits` (at most 5) decimal digits of the 16-bit v, placed in width by align;
