@@ -35,10 +35,9 @@ void run_one(run_state &rs, step_context &ctx, const step *first, std::size_t co
 
 // Append '-' until the column count reaches w.
 void fill_hyphens(run_state &rs, step_context &ctx, unsigned w) {
-    while (ctx.n < w) {
-        put_char(rs, '-');
-        ++ctx.n;
-    }
+    if (ctx.n >= w) return;
+    put_hyphens(rs, static_cast<uint8_t>(w - ctx.n));
+    ctx.n = static_cast<uint8_t>(w);
 }
 
 void run_one(run_state &rs, step_context &ctx, const step *first, std::size_t count) {
@@ -77,15 +76,10 @@ void run_one(run_state &rs, step_context &ctx, const step *first, std::size_t co
         case step_kind::entry2s: put_two_digits(rs, entry_number(rs), 0xFF, 0); break;
         case step_kind::entry1: put_char(rs, units_char(entry_number(rs))); break;
         case step_kind::entry_left:
-        case step_kind::entry_right: {
-            uint8_t digits[11];
-            to_decimal_digits(entry_number(rs), digits, 0xFF);
-            uint8_t k = find_byte(digits, 0xFF);
-            if (st.kind == step_kind::entry_right) put_spaces(rs, pad_count(st.a, k));
-            put_bytes(rs, digits, k);
-            if (st.kind == step_kind::entry_left) put_spaces(rs, pad_count(st.a, k));
+        case step_kind::entry_right:
+            put_word_number(rs, entry_number(rs), static_cast<uint8_t>(st.a),
+                            st.kind == step_kind::entry_right ? align_right : align_left, max_word_digits);
             break;
-        }
         case step_kind::entry_byte: put_byte_number(rs, entry_number(rs), static_cast<uint8_t>(st.a), align_left); break;
         case step_kind::loop: {
             std::size_t body = st.c < count - i - 1 ? st.c : count - i - 1;

@@ -9,6 +9,7 @@
 
 #include "contracts/db_access.h"
 #include "elements/port_row_table.h"
+#include "formatters/primitives.h"
 #include "formatters/record_element.h"
 #include "run/run_state.h"
 
@@ -24,6 +25,14 @@ inline uint16_t module_type_of(uint16_t slot) {
     std::memset(record, 0, sizeof record);
     if (static_cast<uint16_t>(db_rddtb(port_row_table::module_table, slot, no_index, record)) == 0) return no_module;
     return record_element(record, 0);
+}
+
+// The port at the repeat index as four digits: slot, then port counted from 1, leading
+// zeros kept (slot 1, port 0 shows as 0101).
+inline void put_port_digits(run_state &rs) {
+    const uint16_t r = rs.cursor.repeat_index;
+    put_two_digits(rs, r / 100u, 0xFF, 1);
+    put_two_digits(rs, r % 100u + 1u, 0xFF, 1);
 }
 
 // Trunk ports (trunk_rows.cpp). Logical ports 124 to 143 are the trunk range; the trunk

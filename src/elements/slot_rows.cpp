@@ -89,8 +89,7 @@ void print_slot_port_row(run_state &rs) {
     if (scan_slot_ports(rs) == no_physical_port) return;
     const uint16_t slot = rs.cursor.repeat_index / 100u;
     const uint16_t port = rs.cursor.repeat_index % 100u;
-    put_two_digits(rs, slot, 0xFF, 1);
-    put_two_digits(rs, port + 1u, 0xFF, 1);
+    put_port_digits(rs);
 
     const uint16_t element = current_element(rs);
     for (const element_table &v : slot_port_values) {
@@ -110,7 +109,7 @@ void print_slot_port_row(run_state &rs) {
         put_call_number(rs, logical, 6, align_left);
         return;
     }
-    for (int i = 0; i < 7; ++i) put_char(rs, '-');
+    put_hyphens(rs, 7);
 }
 
 void print_module_row(run_state &rs) {

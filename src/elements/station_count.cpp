@@ -6,7 +6,6 @@
 #include "elements/row_handlers.h"
 #include "formatters/primitives.h"
 #include "formatters/record_element.h"
-#include "output/line_buffer.h"
 
 namespace kds {
 
@@ -56,9 +55,7 @@ uint8_t count_stations() {
 }
 
 void print_station_count(run_state &rs) {
-    uint8_t digits[11];
-    to_decimal_digits(count_stations(), digits, 0xFF);
-    for (const uint8_t *d = digits; *d != 0xFF; ++d) put_char(rs, *d);
+    put_word_number(rs, count_stations(), 0, align_left, max_word_digits);
 }
 
 }  // namespace kds

@@ -108,11 +108,7 @@ void print_number_list_row(run_state &rs) {
     alignas(8) uint8_t record[max_record_bytes];
     for (; rs.cursor.repeat_index < rs.cursor.repeat_count; ++rs.cursor.repeat_index) {
         if (read_indexed_record(number_list_table, rs.cursor.repeat_index, record) == 0 || record[0] == empty_entry) continue;
-        uint8_t digits[11];  // up to 10 digits and the end byte
-        to_decimal_digits(rs.cursor.repeat_index, digits, 0xFF);
-        const uint8_t len = find_byte(digits, 0xFF);
-        put_spaces(rs, pad_count(number_width, len));
-        put_bytes(rs, digits, len);
+        put_word_number(rs, rs.cursor.repeat_index, number_width, align_right, max_word_digits);
         put_spaces(rs, number_gap);
         append_word_digit_pairs(rs, record, number_digit_elements);
         return;

@@ -38,11 +38,9 @@ const element_row *row_of(const element_row (&rows)[N], uint16_t element) {
     return nullptr;
 }
 
-// The port at the repeat index as four digits, slot then port counted from 1, and 2 spaces.
+// The port at the repeat index and 2 spaces.
 void put_port_cell(run_state &rs) {
-    const uint16_t r = rs.cursor.repeat_index;
-    put_two_digits(rs, r / 100u, 0xFF, 1);
-    put_two_digits(rs, r % 100u + 1u, 0xFF, 1);
+    put_port_digits(rs);
     put_spaces(rs, 2);
 }
 

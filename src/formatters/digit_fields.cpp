@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint8_t no_separator = 0xFF;
 constexpr uint16_t month_first_order = 41;  // table 9 word 0: dates shown month first
-constexpr uint8_t max_word_digits = 5;      // places of a 16-bit value
 
 // Index of the first shown digit of `count` digit characters (most significant first):
 // leading '0's are dropped, the last place always stays.
@@ -81,6 +80,10 @@ void put_time(run_state &rs, const uint8_t t[3]) {
 
 void put_zeros(run_state &rs, uint8_t n) {
     for (unsigned i = 0; i < n; ++i) put_char(rs, '0');
+}
+
+void put_hyphens(run_state &rs, uint8_t n) {
+    for (unsigned i = 0; i < n; ++i) put_char(rs, '-');
 }
 
 void put_byte_number(run_state &rs, unsigned v, uint8_t width, uint8_t align) {

@@ -32,11 +32,7 @@ uint8_t render_keyed_digits(run_state &rs, const table_read &read) {
 // its 0xFF or the read count. Returns the name's characters; an empty name (one byte,
 // 0xFF) is shown as the blank name column and returns its width.
 uint8_t render_keyed_name(run_state &rs, const table_read &read) {
-    uint8_t number[11];
-    to_decimal_digits(record_element(read.record, 0), number, 0xFF);
-    const uint8_t places = find_byte(number, 0xFF);
-    put_zeros(rs, pad_count(entry_places, places));
-    put_bytes(rs, number, places);
+    put_word_number(rs, record_element(read.record, 0), entry_places, align_zero_fill, max_word_digits);
     put_char(rs, ' ');
 
     const uint8_t *name = read.record + keyed_data;

@@ -36,8 +36,7 @@ uint8_t render_eight_columns(run_state &rs, const table_read &read) {
         if (static_cast<uint8_t>(db_rddtb(column_table, key, i, entry)) != 0) {
             put_two_digits(rs, element_low_byte(entry, 0), no_separator, 0);
         } else {
-            put_char(rs, '-');
-            put_char(rs, '-');
+            put_hyphens(rs, 2);
         }
         put_spaces(rs, column_gap);
     }

@@ -44,17 +44,13 @@ bool is_unassigned(unassigned u, uint16_t value) {
     }
 }
 
-void put_dashes(run_state &rs, uint8_t n) {
-    for (unsigned i = 0; i < n; ++i) put_char(rs, '-');
-}
-
 // Append the placeholder of an unassigned value in a field of `width`; returns its
 // characters.
 uint8_t put_placeholder(run_state &rs, unassigned u, uint8_t width) {
     switch (u) {
     case unassigned::dash:
     case unassigned::dash_or_1: put_char(rs, '-'); return 1;
-    case unassigned::dashes: put_dashes(rs, width); return width;
+    case unassigned::dashes: put_hyphens(rs, width); return width;
     default: return 0;
     }
 }
@@ -103,7 +99,7 @@ uint8_t put_small_form(run_state &rs, const table_read &read, small_form f, uint
     case small_form::port_pairs: {
         const uint16_t p = port_number(static_cast<uint16_t>(v));
         if (p == no_port) {
-            put_dashes(rs, four_digit_width);
+            put_hyphens(rs, four_digit_width);
             return 0;
         }
         return put_digit_pairs(rs, p / 100u, p % 100u);

@@ -27,9 +27,13 @@ void put_date(run_state &rs, const uint8_t d[3]);
 void put_time(run_state &rs, const uint8_t t[3]);
 // n characters '0'.
 void put_zeros(run_state &rs, uint8_t n);
+// n characters '-'.
+void put_hyphens(run_state &rs, uint8_t n);
 // The 8-bit value v in decimal, placed in width columns by align.
 void put_byte_number(run_state &rs, unsigned v, uint8_t width, uint8_t align);
-// The lowest `digits` (at most 5) decimal digits of the 16-bit v, placed in width by align.
+// The lowest `digits` (at most 5) decimal digits of the 16-bit v, placed in width by align;
+// with max_word_digits, all the digits of v without leading zeros.
+inline constexpr uint8_t max_word_digits = 5;  // places of a 16-bit value
 void put_word_number(run_state &rs, unsigned v, uint8_t width, uint8_t align, uint8_t digits);
 // The call number of station index `index` (table 56), cut to width, placed by align.
 void put_call_number(run_state &rs, uint16_t index, uint8_t width, uint8_t align);
