@@ -30,6 +30,10 @@ void restore_snapshot(run_state &rs, const delta_snapshot &s) {
     rs.scan_ended = s.scan_ended;
 }
 
+bool same_lines(const delta_snapshot &a, const delta_snapshot &b) {
+    return a.length == b.length && std::memcmp(a.line, b.line, a.length) == 0;
+}
+
 // ---- Context lines ----------------------------------------------------------------
 
 void clear_context(context_list &c) {
@@ -117,10 +121,6 @@ side_place place_of(const run_state &rs, const delta_side &s) {
     if (rule == repeat_rule::scan) within = snap.scan_ended ? past_every_position : snap.scan;
     if (rule == repeat_rule::country) within = 0;
     return {snap.cursor.position - rs.plan.first, within};
-}
-
-bool same_lines(const delta_snapshot &a, const delta_snapshot &b) {
-    return a.length == b.length && std::memcmp(a.line, b.line, a.length) == 0;
 }
 
 // Step the sides apart until their places meet again: old lines the new side skipped

@@ -26,6 +26,9 @@ struct delta_snapshot {
 void save_snapshot(const run_state &rs, delta_snapshot &s);
 void restore_snapshot(run_state &rs, const delta_snapshot &s);
 
+// True when both snapshots hold the same composed text.
+bool same_lines(const delta_snapshot &a, const delta_snapshot &b);
+
 // Where the memory of the two snapshots comes from (std::malloc; released with
 // std::free). Tests point it at an allocator that fails.
 extern void *(*obtain_snapshot_memory)(std::size_t size);
