@@ -6,13 +6,10 @@
 #include <cstring>
 
 #include "delta/delta_steps.h"
-#include "output/report_file.h"
 
 namespace kds {
 
 namespace {
-
-const char spaces[] = "                                ";  // 32 spaces for blanked columns
 
 // Space, tab, line feed, vertical tab, form feed, carriage return.
 bool is_white(uint8_t c) { return c == ' ' || (c >= 9 && c <= 13); }
@@ -32,14 +29,6 @@ unsigned column_length(const uint8_t *a, unsigned a_length, const uint8_t *b, un
         }
     }
     return common;
-}
-
-void write_spaces(run_state &rs, unsigned n) {
-    while (n > 0) {
-        unsigned k = n < sizeof spaces - 1 ? n : sizeof spaces - 1;
-        write_direct(rs, spaces, k);
-        n -= k;
-    }
 }
 
 unsigned trimmed_length(const uint8_t *line, unsigned length) {
@@ -81,32 +70,6 @@ void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_
         segments[n] = {static_cast<uint16_t>(start), static_cast<uint16_t>(new_rest), true, true};
         ++n;
     }
-}
-
-void write_changed_line(run_state &rs, const delta_change &change) {
-    flush_out_buf(rs);
-    if (change.new_trimmed == 0) {
-        write_direct(rs, "\n-- ", 4);
-        write_direct(rs, change.old_line.text, change.old_trimmed);
-        write_direct(rs, "\n", 1);
-        return;
-    }
-    for (unsigned i = 0; i < change.segment_count; ++i) {
-        const delta_segment &s = change.segments[i];
-        if (s.from_new)
-            write_direct(rs, change.new_line.text + s.start, s.length);
-        else
-            write_spaces(rs, s.length);
-    }
-    write_direct(rs, "\n", 1);
-}
-
-void write_changed_line(run_state &rs, const uint8_t *old_line, unsigned old_length,
-                        const uint8_t *new_line, unsigned new_length) {
-    delta_segment segments[max_segments];
-    delta_change change;
-    cut_changed_line(old_line, old_length, new_line, new_length, segments, change);
-    write_changed_line(rs, change);
 }
 
 }  // namespace kds

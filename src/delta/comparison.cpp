@@ -8,7 +8,6 @@
 #include "contracts/db_access.h"
 #include "delta/delta_steps.h"
 #include "elements/elements.h"
-#include "output/report_file.h"
 #include "run/repeat_counts.h"
 #include "run/plan_cursor.h"
 
@@ -28,6 +27,10 @@ void restore_snapshot(run_state &rs, const delta_snapshot &s) {
     rs.cursor = s.cursor;
     rs.scan_record = s.scan;
     rs.scan_ended = s.scan_ended;
+}
+
+bool same_lines(const delta_snapshot &a, const delta_snapshot &b) {
+    return a.length == b.length && std::memcmp(a.line, b.line, a.length) == 0;
 }
 
 // ---- Context lines ----------------------------------------------------------------
@@ -55,10 +58,6 @@ void report_context_block(const delta_sink &sink, context_list &c, bool before_l
     for (unsigned i = 0; i < c.count; ++i) lines[i] = {c.lines[i], c.lengths[i]};
     sink.headings(sink.context, lines, c.count, before_lost_line);
     clear_context(c);
-}
-
-void write_context_block(run_state &rs, context_list &c, bool before_lost_line) {
-    report_context_block(report_file_sink(rs), c, before_lost_line);
 }
 
 // ---- Comparison loop --------------------------------------------------------------
@@ -119,10 +118,6 @@ side_place place_of(const run_state &rs, const delta_side &s) {
     return {snap.cursor.position - rs.plan.first, within};
 }
 
-bool same_lines(const delta_snapshot &a, const delta_snapshot &b) {
-    return a.length == b.length && std::memcmp(a.line, b.line, a.length) == 0;
-}
-
 // Step the sides apart until their places meet again: old lines the new side skipped
 // are lost lines, new lines the old side lacks are new lines.
 void align_places(run_state &rs, delta_side &old_side, delta_side &new_side, context_list &context,
@@ -165,10 +160,6 @@ void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_sid
         advance_side(rs, old_side);
         advance_side(rs, new_side);
     }
-}
-
-void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_side) {
-    compare_renderings(rs, old_side, new_side, report_file_sink(rs));
 }
 
 }  // namespace kds

@@ -1,7 +1,6 @@
 #include "delta/delta_report.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "contracts/db_access.h"
 #include "delta/delta_steps.h"
@@ -79,7 +78,7 @@ bool report_title_block(run_state &rs, const delta_call &c, const delta_sink &si
     const delta_snapshot &w = *c.new_snap;
     delta_segment segments[max_segments];
     delta_change first_lines;
-    const bool differ = o.length != w.length || std::memcmp(o.line, w.line, o.length) != 0;
+    const bool differ = !same_lines(o, w);
     if (differ) cut_changed_line(o.line, o.length, w.line, w.length, segments, first_lines);
     delta_title title{reinterpret_cast<const uint8_t *>(text), text != nullptr ? n : 0,
                       c.old_name, c.t.old_date, c.t.old_time,

@@ -1,6 +1,6 @@
 // The steps of the delta report: the per-side snapshots, the title texts, the heading
-// lines kept as context, the changed-line writer and the comparison loop. Internal to
-// the library; print_delta_report strings them together.
+// lines kept as context, the cutting of a changed line, the report-file sink and the
+// comparison loop. Internal to the library; print_delta_report strings them together.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +25,9 @@ struct delta_snapshot {
 
 void save_snapshot(const run_state &rs, delta_snapshot &s);
 void restore_snapshot(run_state &rs, const delta_snapshot &s);
+
+// True when both snapshots hold the same composed text.
+bool same_lines(const delta_snapshot &a, const delta_snapshot &b);
 
 // Where the memory of the two snapshots comes from (std::malloc; released with
 // std::free). Tests point it at an allocator that fails.
@@ -85,10 +88,6 @@ void note_context_line(context_list &c, uint16_t element, uint16_t repeat, const
 // Report the kept headings to the sink as one block, then forget them.
 void report_context_block(const delta_sink &sink, context_list &c, bool before_lost_line);
 
-// The same into the report file: an empty line and the kept headings; in front of a
-// lost line the first heading carries the lost-line marker "-- ".
-void write_context_block(run_state &rs, context_list &c, bool before_lost_line);
-
 // ---- Changed line -----------------------------------------------------------------
 
 // Most columns a changed line is cut into: one per byte of a line, and the new line's rest.
@@ -100,20 +99,14 @@ inline constexpr unsigned max_segments = line_capacity + 1;
 void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_t *new_line,
                       unsigned new_length, delta_segment segments[max_segments], delta_change &change);
 
-// Write a cut changed line straight to the report file, as below.
-void write_changed_line(run_state &rs, const delta_change &change);
-
-// Write a line that differs between the sides straight to the report file (after
-// flushing out_buf): the first column and every changed column from the new line,
-// unchanged columns blanked, ended by a single LF. A new line that became blank is
-// written as LF, "-- " and the old line.
-void write_changed_line(run_state &rs, const uint8_t *old_line, unsigned old_length,
-                        const uint8_t *new_line, unsigned new_length);
-
 // ---- Report file ------------------------------------------------------------------
 
 // The sink that writes each event into the report file of rs, byte for byte the delta
-// report.
+// report. A heading block is an empty line and the kept headings; in front of a lost
+// line the first heading carries the lost-line marker "-- ". A changed line goes
+// straight to the file (after flushing out_buf): the first column and every changed
+// column from the new line, unchanged columns blanked, ended by a single LF; a new line
+// that became blank is written as LF, "-- " and the old line.
 delta_sink report_file_sink(run_state &rs);
 
 // ---- Comparison loop --------------------------------------------------------------
@@ -122,8 +115,5 @@ delta_sink report_file_sink(run_state &rs);
 // plan (the plan entry, then the repeat or the scan position within it), and report the
 // lines in which they differ to the sink. Both sides are prepared, begun and saved.
 void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_side, const delta_sink &sink);
-
-// The same written into the report file, which is open.
-void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_side);
 
 }  // namespace kds

@@ -10,6 +10,16 @@ namespace {
 
 run_state &state_of(void *context) { return *static_cast<run_state *>(context); }
 
+const char spaces[] = "                                ";  // 32 spaces for blanked columns
+
+void write_spaces(run_state &rs, unsigned n) {
+    while (n > 0) {
+        unsigned k = n < sizeof spaces - 1 ? n : sizeof spaces - 1;
+        write_direct(rs, spaces, k);
+        n -= k;
+    }
+}
+
 void put_raw_line_end(run_state &rs) {
     put_raw_char(rs, '\r');
     put_raw_char(rs, '\n');
@@ -39,7 +49,24 @@ void write_lost(void *context, delta_line line) { write_lost_line(state_of(conte
 
 void write_new(void *context, delta_line line) { put_raw_bytes(state_of(context), line.text, line.length); }
 
-void write_changed(void *context, const delta_change &change) { write_changed_line(state_of(context), change); }
+void write_changed(void *context, const delta_change &change) {
+    run_state &rs = state_of(context);
+    flush_out_buf(rs);
+    if (change.new_trimmed == 0) {
+        write_direct(rs, "\n-- ", 4);
+        write_direct(rs, change.old_line.text, change.old_trimmed);
+        write_direct(rs, "\n", 1);
+        return;
+    }
+    for (unsigned i = 0; i < change.segment_count; ++i) {
+        const delta_segment &s = change.segments[i];
+        if (s.from_new)
+            write_direct(rs, change.new_line.text + s.start, s.length);
+        else
+            write_spaces(rs, s.length);
+    }
+    write_direct(rs, "\n", 1);
+}
 
 }  // namespace
 

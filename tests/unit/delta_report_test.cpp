@@ -61,10 +61,17 @@ std::string report_of(F write) {
     return read_file(path);
 }
 
+// Cut a changed line and write it through the report-file sink.
+void write_changed_line(kds::run_state &rs, const std::string &old_line, const std::string &new_line) {
+    kds::delta_segment segments[kds::max_segments];
+    kds::delta_change change;
+    kds::cut_changed_line(bytes(old_line), size(old_line), bytes(new_line), size(new_line), segments, change);
+    const kds::delta_sink sink = kds::report_file_sink(rs);
+    sink.changed_line(sink.context, change);
+}
+
 std::string changed_line(const std::string &old_line, const std::string &new_line) {
-    return report_of([&](kds::run_state &rs) {
-        kds::write_changed_line(rs, bytes(old_line), size(old_line), bytes(new_line), size(new_line));
-    });
+    return report_of([&](kds::run_state &rs) { write_changed_line(rs, old_line, new_line); });
 }
 
 // The text the renderer composes for an element and repeat of the image `img`; a count
@@ -121,7 +128,7 @@ TEST(DeltaChangedLine, BlanksUnchangedColumnsAndEndsWithLf) {
 TEST(DeltaChangedLine, ComesAfterWhatOutBufHolds) {
     std::string file = report_of([](kds::run_state &rs) {
         kds::put_raw_bytes(rs, bytes("before\r\n"), 8);
-        kds::write_changed_line(rs, bytes("A  1"), 4, bytes("A  2"), 4);
+        write_changed_line(rs, "A  1", "A  2");
         kds::put_raw_bytes(rs, bytes("after\r\n"), 7);
     });
     EXPECT_EQ(file, "before\r\nA  2\nafter\r\n");
@@ -187,7 +194,7 @@ std::string block_after(const std::initializer_list<context_step> &steps, bool b
             kds::note_context_line(c, s.element, s.repeat, bytes(s.line),
                                    static_cast<uint8_t>(std::string(s.line).size()));
         if (anchor != nullptr) *anchor = c.anchor;
-        kds::write_context_block(rs, c, before_lost_line);
+        kds::report_context_block(kds::report_file_sink(rs), c, before_lost_line);
         EXPECT_EQ(c.count, 0);
         EXPECT_EQ(c.anchor, kds::no_anchor);
     });
@@ -267,7 +274,7 @@ placed_run compare_from(const image &img, side_start old_start, side_start new_s
         kds::save_snapshot(rs, r.new_snap);
         kds::delta_side old_side{&r.old_snap, img.handle(), true};
         kds::delta_side new_side{&r.new_snap, img.handle(), true};
-        kds::compare_renderings(rs, old_side, new_side);
+        kds::compare_renderings(rs, old_side, new_side, kds::report_file_sink(rs));
         r.more_old = old_side.more;
         r.more_new = new_side.more;
     });
