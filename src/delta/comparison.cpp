@@ -8,6 +8,7 @@
 #include "contracts/db_access.h"
 #include "delta/delta_steps.h"
 #include "elements/elements.h"
+#include "output/line_buffer.h"
 #include "run/repeat_counts.h"
 #include "run/plan_cursor.h"
 
@@ -22,6 +23,7 @@ void save_snapshot(const run_state &rs, delta_snapshot &s) {
 }
 
 void restore_snapshot(run_state &rs, const delta_snapshot &s) {
+    check_line_canary(rs);
     std::memcpy(rs.line_buf, s.line, s.length);
     rs.line_len = s.length;
     rs.cursor = s.cursor;

@@ -50,6 +50,7 @@ void render_element_line(run_state &rs) {
         if (takes_group_end(rs, element_tables::group_end_table[e])) end_line(rs);
     }
     end_line(rs);
+    check_line_canary(rs);
 }
 
 }  // namespace kds

@@ -1,5 +1,7 @@
 #include "output/line_buffer.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace kds {
@@ -50,5 +52,16 @@ uint8_t put_bytes(run_state &rs, const uint8_t *p, unsigned n) {
     rs.line_len = static_cast<uint16_t>(rs.line_len + k);
     return static_cast<uint8_t>(k);
 }
+
+#ifdef KDS_LINE_CANARY
+void check_line_canary(const run_state &rs) {
+    const line_canary intact{};
+    if (std::memcmp(rs.canary.bytes, intact.bytes, sizeof intact.bytes) != 0 || rs.line_len > line_capacity) {
+        std::fprintf(stderr, "kdsprint: write past the line buffer (line_len %u of %u)\n", rs.line_len,
+                     line_capacity);
+        std::abort();
+    }
+}
+#endif
 
 }  // namespace kds

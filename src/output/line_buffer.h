@@ -25,6 +25,15 @@ uint8_t put_bytes(run_state &rs, const uint8_t *p, unsigned n);
 // Characters the report line being composed still takes.
 unsigned line_room(const run_state &rs);
 
+// In the checked builds: stop the process with a message when the canary after the line
+// buffer was overwritten or line_len points past the buffer (a write past the buffer).
+// Otherwise nothing.
+#ifdef KDS_LINE_CANARY
+void check_line_canary(const run_state &rs);
+#else
+inline void check_line_canary(const run_state &) {}
+#endif
+
 // Spaces that pad a value of n characters to a column of w: w - n, or none when the
 // value is already as wide as the column or wider.
 inline uint8_t pad_count(unsigned w, unsigned n) { return w > n ? static_cast<uint8_t>(w - n) : 0; }

@@ -64,8 +64,21 @@ struct output_state {
     bool write_failed;  // a write or the close of the report file failed
 };
 
+// In the checked builds (sanitizers, fuzzing) a canary follows the line buffer: a write
+// past the buffer lands in the record itself, where AddressSanitizer cannot see it, so
+// the canary is checked after each line and before a side's state is restored over the
+// record. Every reset of the whole record (run_state{}) sets it anew.
+#ifdef KDS_LINE_CANARY
+struct line_canary {
+    uint8_t bytes[8] = {0xA5, 0x5A, 0xC3, 0x3C, 0x96, 0x69, 0xF0, 0x0F};
+};
+#endif
+
 struct run_state {
     uint8_t line_buf[line_capacity];
+#ifdef KDS_LINE_CANARY
+    line_canary canary;
+#endif
     uint16_t line_len;
     print_plan plan;
     plan_cursor cursor;

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "delta/delta_steps.h"
+#include "elements/elements.h"
 #include "output/line_buffer.h"
 #include "output/report_file.h"
 #include "test_support.h"
@@ -144,5 +146,56 @@ TEST(LineBuffer, WritesStayWithinTheBuffer) {
     EXPECT_EQ(rs.line_len, kds::line_capacity);
     EXPECT_EQ(kds_test::line(rs).substr(kds::line_capacity - 7), " \r\n\r\n\r\n");
 }
+
+#ifdef KDS_LINE_CANARY
+// A fault that writes past the line buffer, through a pointer as a writer that forgot
+// its bound would: the bytes land in the run-state record, where AddressSanitizer does
+// not look.
+[[gnu::noinline]] void write_past_buffer(uint8_t *line, unsigned from, unsigned count) {
+    for (unsigned i = 0; i < count; ++i) line[from + i] = 'x';
+}
+
+// The checked builds find such a write after the line, and before a side of the delta
+// is restored over the record; a fresh record carries an intact canary again.
+TEST(LineBufferDeathTest, WritePastTheBufferStopsTheRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    kds_test::image img("");
+    struct fault_case {
+        const char *what;
+        void (*fault)(kds::run_state &);
+        void (*next_step)(kds::run_state &);
+    };
+    const fault_case cases[] = {
+        {"one byte past the buffer, then the next line",
+         [](kds::run_state &rs) { write_past_buffer(rs.line_buf, kds::line_capacity, 1); },
+         [](kds::run_state &rs) { kds::render_element_line(rs); }},
+        {"a line composed past the buffer, then a side restored",
+         [](kds::run_state &rs) {
+             write_past_buffer(rs.line_buf, rs.line_len, kds::line_capacity + 4 - rs.line_len);
+             rs.line_len = kds::line_capacity + 4;
+         },
+         [](kds::run_state &rs) {
+             kds::delta_snapshot s{};
+             kds::restore_snapshot(rs, s);
+         }},
+    };
+    for (const fault_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        kds::run_state rs = kds_test::prepared_run();
+        kds_test::place_cursor(rs, 17, 0);
+        kds::render_element_line(rs);  // an intact record passes
+        c.fault(rs);
+        EXPECT_DEATH(c.next_step(rs), "write past the line buffer");
+        rs = kds::run_state{};
+        kds::prepare_run(rs, 0);
+        kds_test::place_cursor(rs, 17, 0);
+        c.next_step(rs);
+    }
+}
+#else
+TEST(LineBufferDeathTest, WritePastTheBufferStopsTheRun) {
+    GTEST_SKIP() << "the canary after the line buffer is built in the checked builds only (--sanitize, fuzzing)";
+}
+#endif
 
 }  // namespace
