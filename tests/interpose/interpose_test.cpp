@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -83,7 +85,19 @@ void call_back(void *arg) {
     n->results[3] = n->delta(1, nullptr, nullptr, n->existing.c_str(), nullptr, n->missing.c_str());
 }
 
+// A lock that waits for its own thread would hang the nested calls: the test has a
+// time limit of its own and ends the process with the reason when it runs out.
+constexpr unsigned nested_call_seconds = 30;
+
+void nested_call_hangs(int) {
+    const char says[] = "nested calls still running after 30 s: the call lock waits for its own thread\n";
+    if (write(STDERR_FILENO, says, sizeof says - 1) < 0) _exit(2);
+    _exit(1);
+}
+
 TEST_F(Interposition, ACallFromInsideARunningCallIsRefusedAndTouchesNoFile) {
+    std::signal(SIGALRM, nested_call_hangs);
+    alarm(nested_call_seconds);
     const std::string dir = testing::TempDir();
     const std::string alone = dir + "nested_alone.txt";
     ASSERT_EQ(print(1, nullptr, alone.c_str()), 1);
@@ -111,6 +125,8 @@ TEST_F(Interposition, ACallFromInsideARunningCallIsRefusedAndTouchesNoFile) {
     const std::string after = dir + "nested_after.txt";
     EXPECT_EQ(print(1, nullptr, after.c_str()), 1);
     EXPECT_EQ(read_file(after), read_file(alone));
+    alarm(0);
+    std::signal(SIGALRM, SIG_DFL);
 }
 
 }  // namespace

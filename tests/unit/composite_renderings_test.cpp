@@ -85,6 +85,8 @@ TEST(CompositeRenderings, DateAndTime) {
         {"rec 9 - - w 41\nrec 11 - - w 5 7 98", "07.05.98"},
         {"rec 9 - - w 40\nrec 11 - - w 5 7 98", "05.07.98"},
         {"rec 11 - - w 0x0105 0x0207 0x0362", "05.07.98"},  // low bytes only
+        {"rec 11 - - w 31 12 5", "31.12.05"},                // the years 2000 to 2009 keep their zero
+        {"rec 11 - - w 10 11 0", "10.11.00"},
     };
     for (const date_case &c : cases) {
         SCOPED_TRACE(c.image);

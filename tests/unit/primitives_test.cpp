@@ -408,4 +408,24 @@ TEST(PortNumber, SlotAndPortByModuleType) {
     }
 }
 
+// Every module type of each kind, and the types beside them: slot 3, P = 4, Q = 1.
+TEST(PortNumber, EveryModuleTypeOfEachKind) {
+    struct kind {
+        const char *what;
+        std::vector<uint16_t> types;
+        uint16_t expected;
+    };
+    const kind kinds[] = {
+        {"two ports per P, the second for Q = 1", {1, 2, 5, 6, 16, 134, 136, 142, 144}, 310},
+        {"the port is Q", {3, 4, 146, 152, 226}, 302},
+        {"the port is P", {7, 15, 17, 133, 135, 137, 141, 143, 145, 147, 151, 153, 225}, 305},
+    };
+    for (const kind &k : kinds) {
+        for (uint16_t type : k.types) {
+            image img("rec 425 1 - w 3 4 1\nrec 424 3 - w " + std::to_string(type) + "\n");
+            EXPECT_EQ(kds::port_number(1), k.expected) << k.what << ": module type " << type;
+        }
+    }
+}
+
 }  // namespace

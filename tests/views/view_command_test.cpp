@@ -139,6 +139,9 @@ TEST(DeltaViewCommand, UsageErrorsAndFailures) {
         {" report " + office + " --color=never", 2, "--color=never does not apply to report"},
         {pair + " --html -o /nonexistent-directory/page.html", 1, "/nonexistent-directory/page.html"},
         {pair + " --color -o /dev/full", 1, "cannot write /dev/full: No space left on device"},
+        // a delta small enough that only the close of the file finds the disk full
+        {" delta " + office + " " + office + " --color -o /dev/full", 1, "cannot write /dev/full: No space left on device"},
+        {" delta " + office + " " + office + " --html -o /dev/full", 1, "cannot write /dev/full: No space left on device"},
         {" delta " + office + " /nonexistent/new.kds --html", 2, "/nonexistent/new.kds"},
     };
     for (const usage_case &c : cases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -146,6 +147,29 @@ TEST(Cli, DashReadsStandardInputAndWritesStandardOutput) {
     EXPECT_EQ(entries(dir), std::vector<std::string>{"-"});
 }
 
+TEST(Cli, DoubleDashEndsTheOptions) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    copy_file(empty_image, dir / "-a.kds");
+    const std::string report = report_of("report " + empty_image);
+    struct dash_case {
+        std::string script;
+        int status;
+        std::string output;
+    };
+    const dash_case cases[] = {
+        {"$K report -- -a.kds", 0, report},
+        {"$K report --short -- -a.kds", 0, report_of("report --short " + empty_image)},
+        {"$K report -- --short", 2, "kdsprint: --short: No such file or directory"},
+        {"$K report -a.kds", 2, "kdsprint: unknown option -a.kds; try 'kdsprint --help'\n"},
+    };
+    for (const dash_case &c : cases) {
+        run_result r = run_in(dir, c.script);
+        EXPECT_EQ(r.status, c.status) << c.script;
+        EXPECT_EQ(r.output.substr(0, c.output.size()), c.output) << c.script;
+    }
+}
+
 TEST(Cli, DeltaTitleShowsStandardInputAsDashWithoutDateAndTime) {
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
@@ -174,15 +198,17 @@ TEST(Cli, DeltaTitleShowsStandardInputAsDashWithoutDateAndTime) {
     }
 }
 
+// The title names both files with the date and time of their last change, in the
+// local time (a year of this century with its four digits).
 TEST(Cli, DeltaOfAnImageWithItselfIsTheTitleBlock) {
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
-    ASSERT_EQ(run("delta " + sample + " " + sample + " -o " + dir / "d.txt").status, 0);
-    std::string text = read_file(dir / "d.txt");
-    ASSERT_GE(text.size(), 6u);
-    EXPECT_EQ(text.substr(0, 2), "\r\n");
-    EXPECT_EQ(text.substr(text.size() - 4), "\r\n\r\n");
-    EXPECT_NE(text.find(sample), std::string::npos);
+    copy_file(sample, dir / "img.kds");
+    ASSERT_EQ(run_in(dir, "TZ=UTC touch -d \"2005-03-05 09:07\" img.kds").status, 0);
+    run_result r = run_in(dir, "TZ=UTC $K delta img.kds img.kds -o d.txt");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(read_file(dir / "d.txt"),
+              "\r\nConfiguration changes: img.kds (5.03.2005 9:07) -> img.kds (5.03.2005 9:07)\r\n\r\n");
 }
 
 // ---- Output -----------------------------------------------------------------------------
@@ -243,6 +269,9 @@ TEST(CliOutput, FailedReportLeavesTheEarlierReport) {
         {"report " + sample, "20", true},
         {"report " + sample, "20", false},
         {"delta " + empty_image + " " + sample, "4", true},
+        // the views of a small delta, held whole until their file is closed
+        {"delta " + sample + " " + changed + " --short --html", "1", true},
+        {"delta " + sample + " " + changed + " --short --color", "1", true},
     };
     for (const limit_case &c : cases) {
         scratch_dir dir;
@@ -260,6 +289,31 @@ TEST(CliOutput, FailedReportLeavesTheEarlierReport) {
         EXPECT_EQ(read_file(dir / "report.txt"), "the earlier report\r\n") << script;
         EXPECT_EQ(entries(dir), std::vector<std::string>{"report.txt"}) << script;
     }
+}
+
+// A file its user may not write is not replaced, though its directory would allow it.
+// Checked as an unprivileged user: the permission bits do not bind root.
+TEST(CliOutput, ReadOnlyFileIsNotReplaced) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    // As root, the folder and the file belong to nobody, who runs the tool.
+    const bool root = geteuid() == 0;
+    const std::string as_user = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    if (root && access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "running as root without setpriv(1)";
+    if (root && run_command(as_user + cli + " --version").status != 0) {
+        GTEST_SKIP() << "the unprivileged user nobody cannot run " << cli;
+    }
+    std::ofstream(dir / "r.txt") << "earlier";
+    ASSERT_EQ(chmod((dir / "r.txt").c_str(), 0444), 0);
+    if (root) {
+        ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown((dir / "r.txt").c_str(), 65534, 65534), 0);
+    }
+    run_result r = run_command("cd " + dir.path() + " && " + as_user + cli + " report " + empty_image + " -o r.txt");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "kdsprint: cannot write r.txt: Permission denied\n");
+    EXPECT_EQ(read_file(dir / "r.txt"), "earlier");
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"r.txt"});
 }
 
 TEST(CliOutput, ReplacedFileKeepsItsPermissionBitsAndNewFileFollowsUmask) {

@@ -255,6 +255,14 @@ TEST_F(DeltaPromise, HoldsForTheSamplePair) {
     check_both_ways(read_file("samples/empty.kds"), read_file("samples/office.kds"), "empty / office");
 }
 
+// Every sample and fuzz seed image grown from and shrunk to an empty installation.
+TEST_F(DeltaPromise, HoldsAgainstAnEmptyImage) {
+    const std::string empty = read_file("samples/empty.kds");
+    for (const char *name : {"samples/office-changed.kds", "samples/showcase.kds", "samples/showcase-02.kds",
+                             "fuzz/corpus/small.kds", "fuzz/corpus/wide.kds"})
+        check_both_ways(empty, read_file(name), std::string("empty / ") + name);
+}
+
 TEST_F(DeltaPromise, HoldsForFeatureSwitches) {
     const std::string office = read_file("samples/office.kds");
     const std::string feature2 = "rec 577 2 - w 1                   # feature 2: trunk module lines";

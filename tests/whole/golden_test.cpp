@@ -85,22 +85,19 @@ TEST_F(Golden, DeltaReportsOfTheSamples) {
 
 namespace {
 
-// Every sample and fuzz seed image against itself gives the title block only, and
-// against an empty installation a delta report in both directions.
-TEST_F(Golden, DeltaOfEveryImageAgainstItselfAndAnEmptyImage) {
-    accs_image *empty = load("samples/empty.kds");
+// Every sample and fuzz seed image against itself gives the title block only (its
+// deltas against an empty installation are held to the delta's promise elsewhere).
+TEST_F(Golden, DeltaOfEveryImageAgainstItself) {
     for (const char *name : {"samples/office.kds", "samples/office-changed.kds", "samples/empty.kds",
                              "samples/showcase.kds", "samples/showcase-02.kds", "fuzz/corpus/small.kds",
                              "fuzz/corpus/wide.kds"}) {
         accs_image *img = load(name);
-        ASSERT_EQ(PrintDeltaKDS(0, img, img, name, name, out("self").c_str()), 1) << name;
-        std::string self = read_file(out("self"));
-        EXPECT_EQ(without_title(self), "\r\n<title>\r\n\r\n") << name;
-        EXPECT_EQ(PrintDeltaKDS(0, empty, img, "samples/empty.kds", name, out("grown").c_str()), 1) << name;
-        EXPECT_EQ(PrintDeltaKDS(1, img, empty, name, "samples/empty.kds", out("shrunk").c_str()), 1) << name;
+        for (int mode : {0, 1}) {
+            ASSERT_EQ(PrintDeltaKDS(mode, img, img, name, name, out("self").c_str()), 1) << name;
+            EXPECT_EQ(without_title(read_file(out("self"))), "\r\n<title>\r\n\r\n") << name << " mode " << mode;
+        }
         accs_free_image(img);
     }
-    accs_free_image(empty);
 }
 
 }  // namespace
