@@ -1,58 +1,33 @@
-// Fuzz target: any bytes as an image file; an image that loads is printed in full and
-// as a delta against an empty image. Whatever the image holds, no write passes a
-// buffer (run under AddressSanitizer), and every line of the full report ends in CR LF
-// after at most 133 characters.
-#include <unistd.h>
-
+// Fuzz target: any bytes as an image file; an image that loads is printed as the full
+// and as the short report. Whatever the image holds, no write passes a buffer (run
+// under AddressSanitizer, and the canary after the line buffer), and every line of
+// either report holds at most 133 characters before its line end, the report ending
+// with CR LF.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "accs_image.h"
+#include "fuzz_support.h"
 #include "kdsprint.h"
 
 namespace {
 
 constexpr std::size_t line_width = 133;  // characters of a report line before its CR LF
 
-// A file of this process for the report, in TMPDIR or /tmp.
-const std::string &report_path() {
-    static const std::string path = [] {
-        const char *dir = std::getenv("TMPDIR");
-        return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/kds_fuzz_report." +
-               std::to_string(getpid());
-    }();
-    return path;
-}
-
-std::string read_report(const std::string &path) {
-    std::string text;
-    if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
-        char buf[65536];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
-[[noreturn]] void fail(const char *what, std::size_t at) {
-    std::fprintf(stderr, "report line at byte %zu: %s\n", at, what);
-    std::abort();
-}
-
-// Every line ends in CR LF and holds at most 133 characters before it. A CR or LF byte
-// outside a CR LF pair comes from a string of the image: such reports are not checked.
-void check_line_ends(const std::string &report) {
-    for (std::size_t i = 0; i < report.size(); ++i) {
-        const bool lone_cr = report[i] == '\r' && (i + 1 == report.size() || report[i + 1] != '\n');
-        const bool lone_lf = report[i] == '\n' && (i == 0 || report[i - 1] != '\r');
-        if (lone_cr || lone_lf) return;
-    }
+// A line of the report ends at each LF: the report's own CR LF, or a line feed that a
+// string of the image holds, which starts a new line on the page as well (and the line
+// buffer counts the characters of a line from it). A CR in front of the LF is the line
+// end's; every other byte is a character of the line.
+void check_lines(const std::string &report, const char *which) {
     std::size_t start = 0;
-    for (std::size_t end; (end = report.find("\r\n", start)) != std::string::npos; start = end + 2)
-        if (end - start > line_width) fail("more than 133 characters before its CR LF", start);
-    if (start != report.size()) fail("no CR LF at the end of the report", start);
+    for (std::size_t end; (end = report.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::size_t characters = end - start - (end > start && report[end - 1] == '\r' ? 1 : 0);
+        if (characters > line_width)
+            kds_fuzz::fail("%s report, line at byte %zu: %zu characters before its line end", which, start, characters);
+    }
+    if (report.size() < 2 || report.compare(report.size() - 2, 2, "\r\n") != 0)
+        kds_fuzz::fail("%s report: it does not end with CR LF", which);
 }
 
 }  // namespace
@@ -61,13 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     char err[256];
     accs_image *img = accs_parse_image(reinterpret_cast<const char *>(data), size, "fuzz", err, sizeof err);
     if (img == nullptr) return 0;
-    static const char empty_text[] = "kds-image 1\n";
-    accs_image *empty = accs_parse_image(empty_text, sizeof empty_text - 1, "empty", err, sizeof err);
-    const std::string &path = report_path();
-    if (PrintKDS(0, img, path.c_str()) == 1) check_line_ends(read_report(path));
+    static const std::string path = kds_fuzz::scratch_path("report");
+    const struct {
+        int mode;
+        const char *which;
+    } reports[] = {{0, "full"}, {1, "short"}};
+    for (const auto &r : reports) {
+        if (PrintKDS(r.mode, img, path.c_str()) != 1) kds_fuzz::fail("%s report: not written", r.which);
+        check_lines(kds_fuzz::read_file(path), r.which);
+    }
     std::remove(path.c_str());
-    PrintDeltaKDS(1, empty, img, "fuzz", nullptr, "/dev/null");
-    accs_free_image(empty);
     accs_free_image(img);
     return 0;
 }

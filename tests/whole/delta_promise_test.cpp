@@ -259,7 +259,7 @@ TEST_F(DeltaPromise, HoldsForTheSamplePair) {
 TEST_F(DeltaPromise, HoldsAgainstAnEmptyImage) {
     const std::string empty = read_file("samples/empty.kds");
     for (const char *name : {"samples/office-changed.kds", "samples/showcase.kds", "samples/showcase-02.kds",
-                             "fuzz/corpus/small.kds", "fuzz/corpus/wide.kds"})
+                             "fuzz/corpus/report/small.kds", "fuzz/corpus/report/wide.kds"})
         check_both_ways(empty, read_file(name), std::string("empty / ") + name);
 }
 

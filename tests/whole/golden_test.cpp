@@ -89,8 +89,8 @@ namespace {
 // deltas against an empty installation are held to the delta's promise elsewhere).
 TEST_F(Golden, DeltaOfEveryImageAgainstItself) {
     for (const char *name : {"samples/office.kds", "samples/office-changed.kds", "samples/empty.kds",
-                             "samples/showcase.kds", "samples/showcase-02.kds", "fuzz/corpus/small.kds",
-                             "fuzz/corpus/wide.kds"}) {
+                             "samples/showcase.kds", "samples/showcase-02.kds", "fuzz/corpus/report/small.kds",
+                             "fuzz/corpus/report/wide.kds"}) {
         accs_image *img = load(name);
         for (int mode : {0, 1}) {
             ASSERT_EQ(PrintDeltaKDS(mode, img, img, name, name, out("self").c_str()), 1) << name;

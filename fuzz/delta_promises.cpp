@@ -1,0 +1,261 @@
+#include "delta_promises.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "delta/delta_report.h"
+#include "fuzz_support.h"
+#include "run/repeat_counts.h"
+
+namespace kds_fuzz {
+
+using kds_test::recorded_event;
+using kds_test::recording;
+
+// ---- Recording with places --------------------------------------------------------
+
+namespace {
+
+// The snapshots of the comparison being recorded: the old side's is obtained first.
+kds::delta_snapshot *side_snapshots[2];
+unsigned snapshots_obtained;
+
+void *obtain_noted_snapshot(std::size_t size) {
+    void *p = std::malloc(size);
+    if (snapshots_obtained < 2) side_snapshots[snapshots_obtained] = static_cast<kds::delta_snapshot *>(p);
+    ++snapshots_obtained;
+    return p;
+}
+
+// The recorder of the events, and what the places are read against.
+struct placed_recorder {
+    delta_recording *r;
+    kds::delta_sink events;
+    const kds::run_state *rs;
+};
+
+placed_recorder &recorder_of(void *context) { return *static_cast<placed_recorder *>(context); }
+
+// The snapshot of the side that reports `line`: the line must be that side's own line.
+const kds::delta_snapshot &side_of(unsigned side, kds::delta_line line, const char *form) {
+    const kds::delta_snapshot *s = snapshots_obtained == 2 ? side_snapshots[side] : nullptr;
+    if (s == nullptr || line.text != s->line || line.length != s->length)
+        fail("delta: a %s is not the line of its side", form);
+    return *s;
+}
+
+line_place place_of(const placed_recorder &p, const kds::delta_snapshot &s) {
+    return {s.cursor.position - p.rs->plan.first, s.cursor.repeat_index, s.scan, s.scan_ended};
+}
+
+// Whether the two sides of a changed line stand at the same place of the report: the
+// same plan entry, and in a list the same key (the station scan by its scan position;
+// the country's prefix lines have one place whatever the country code). A side whose
+// plan has run out stays on its last line, which meets every later line of the other.
+bool same_place(const placed_recorder &p, const kds::delta_snapshot &a, const kds::delta_snapshot &b) {
+    const kds::run_state &rs = *p.rs;
+    const uint16_t *last = rs.plan.first + rs.plan.length - 1;
+    if (a.cursor.position == last || b.cursor.position == last) return true;
+    if (a.cursor.position != b.cursor.position) return false;
+    const uint16_t e = *a.cursor.position;
+    const kds::repeat_rule rule = e < kds::element_limit ? kds::repeat_table[e].rule : kds::repeat_rule::fixed;
+    if (rule == kds::repeat_rule::scan) return a.scan == b.scan && a.scan_ended == b.scan_ended;
+    return rule == kds::repeat_rule::country || a.cursor.repeat_index == b.cursor.repeat_index;
+}
+
+}  // namespace
+
+int record_delta(kds::run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                 const char *new_name, delta_recording &r) {
+    placed_recorder p{&r, kds_test::recorder(r.events), &rs};
+    const kds::delta_sink sink{
+        &p,
+        [](void *c, const kds::delta_title &t) { recorder_of(c).events.title(recorder_of(c).events.context, t); },
+        [](void *c) { recorder_of(c).events.realign(recorder_of(c).events.context); },
+        [](void *c, const kds::delta_line *lines, unsigned count, bool before_lost_line) {
+            recorder_of(c).events.headings(recorder_of(c).events.context, lines, count, before_lost_line);
+        },
+        [](void *c, kds::delta_line line) {
+            placed_recorder &p = recorder_of(c);
+            p.r->lost_places.push_back(place_of(p, side_of(0, line, "lost line")));
+            p.events.lost_line(p.events.context, line);
+        },
+        [](void *c, kds::delta_line line) {
+            placed_recorder &p = recorder_of(c);
+            p.r->new_places.push_back(place_of(p, side_of(1, line, "new line")));
+            p.events.new_line(p.events.context, line);
+        },
+        [](void *c, const kds::delta_change &change) {
+            placed_recorder &p = recorder_of(c);
+            if (!same_place(p, side_of(0, change.old_line, "changed line's old text"),
+                            side_of(1, change.new_line, "changed line's new text")))
+                ++p.r->changes_apart;
+            p.events.changed_line(p.events.context, change);
+        },
+    };
+    void *(*const obtain)(std::size_t) = kds::obtain_snapshot_memory;
+    kds::obtain_snapshot_memory = obtain_noted_snapshot;
+    snapshots_obtained = 0;
+    const int result = kds::report_delta(rs, mode, old_db, new_db, old_name, new_name, sink);
+    kds::obtain_snapshot_memory = obtain;
+    return result;
+}
+
+// ---- Framing ----------------------------------------------------------------------
+
+// The delta report's line forms: the title block opens the file; a realignment and a
+// heading block open with an empty line, a heading block in front of a lost line marks
+// its first heading "-- "; lost lines carry "-- ", new lines stand as they are, all
+// with their own CR LF; a changed line is its written columns and LF, or, when the new
+// text is blank, LF, "-- " and the old text without its trailing white space, and LF.
+std::string framed_delta(const recording &events) {
+    std::string file;
+    for (const recorded_event &e : events) {
+        switch (e.kind) {
+        case recorded_event::title:
+            file += "\r\n" + e.lines[0] + "\r\n\r\n";
+            if (e.flag) file += e.lines[2];  // the new side's first line
+            break;
+        case recorded_event::realign: file += "\r\n"; break;
+        case recorded_event::headings:
+            file += e.flag ? "\r\n-- " : "\r\n";
+            for (const std::string &l : e.lines) file += l;
+            break;
+        case recorded_event::lost: file += "-- " + e.lines[0]; break;
+        case recorded_event::added: file += e.lines[0]; break;
+        case recorded_event::changed:
+            if (e.new_trimmed == 0) {
+                file += "\n-- " + e.lines[0].substr(0, e.old_trimmed) + "\n";
+                break;
+            }
+            for (const kds::delta_segment &s : e.segments)
+                file += s.from_new ? e.lines[1].substr(s.start, s.length) : std::string(s.length, ' ');
+            file += "\n";
+            break;
+        }
+    }
+    return file;
+}
+
+// ---- Forms ------------------------------------------------------------------------
+
+namespace {
+
+bool is_white(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+std::size_t trimmed(const std::string &s) {
+    std::size_t n = s.size();
+    while (n > 0 && is_white(s[n - 1])) --n;
+    return n;
+}
+
+// A report line as a side composed it: the text of one element and repeat, ended by
+// its CR LF, within the line buffer.
+void check_report_line(const std::string &line, const char *what, const char *form) {
+    if (line.size() < 2 || line.compare(line.size() - 2, 2, "\r\n") != 0)
+        fail("%s: a %s does not end in CR LF: \"%s\"", what, form, line.c_str());
+    if (line.size() > kds::line_capacity) fail("%s: a %s is longer than the line buffer", what, form);
+}
+
+// A line that differs, cut into its columns: both texts differ, the columns follow
+// each other over the new text cut of its trailing white space, each starts after a
+// gap of two white-space bytes that both texts share, the first and every differing
+// column is written from the new text and every other one blanked; a blank new text
+// has no columns.
+void check_change(const std::string &old_line, const std::string &new_line, const recorded_event &e,
+                  const char *what) {
+    check_report_line(old_line, what, "changed line's old text");
+    check_report_line(new_line, what, "changed line's new text");
+    if (old_line == new_line) fail("%s: a changed line is the same on both sides", what);
+    if (e.old_trimmed != trimmed(old_line) || e.new_trimmed != trimmed(new_line))
+        fail("%s: a changed line's trimmed lengths are wrong", what);
+    if (e.new_trimmed == 0) {
+        if (!e.segments.empty()) fail("%s: a changed line whose new text is blank has columns", what);
+        return;
+    }
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < e.segments.size(); ++i) {
+        const kds::delta_segment &s = e.segments[i];
+        if (s.start != at || s.length == 0) fail("%s: the columns of a changed line do not follow each other", what);
+        const bool past_old = s.start + s.length > e.old_trimmed;
+        if (past_old && i + 1 != e.segments.size())
+            fail("%s: a column past the old text's end is not the last", what);
+        const bool differs = past_old || old_line.compare(s.start, s.length, new_line, s.start, s.length) != 0;
+        if (s.differs != differs) fail("%s: column %zu is marked %s", what, i, s.differs ? "changed" : "unchanged");
+        if (s.from_new != (i == 0 || differs)) fail("%s: column %zu is %s", what, i, s.from_new ? "written" : "blanked");
+        const bool starts_after_gap = s.start >= 2 && is_white(old_line[s.start - 1]) &&
+                                      is_white(old_line[s.start - 2]) && is_white(new_line[s.start - 1]) &&
+                                      is_white(new_line[s.start - 2]);
+        if (i > 0 && !starts_after_gap && s.start != e.old_trimmed)
+            fail("%s: column %zu does not start after a shared gap", what, i);
+        at += s.length;
+    }
+    if (at != e.new_trimmed) fail("%s: the columns of a changed line do not cover its new text", what);
+}
+
+bool opens_passage(const recorded_event &e) {
+    return e.kind == recorded_event::lost || e.kind == recorded_event::added || e.kind == recorded_event::headings;
+}
+
+bool is_difference(const recorded_event &e) {
+    return e.kind == recorded_event::lost || e.kind == recorded_event::added || e.kind == recorded_event::changed;
+}
+
+template <typename T>
+bool holds(const std::vector<T> &v, const T &x) {
+    for (const T &y : v)
+        if (y == x) return true;
+    return false;
+}
+
+}  // namespace
+
+void check_delta_events(const delta_recording &r, const char *what) {
+    const recording &events = r.events;
+    if (events.empty() || events[0].kind != recorded_event::title) fail("%s: the delta does not open with its title", what);
+    for (std::size_t k = 0; k < events.size(); ++k) {
+        const recorded_event &e = events[k];
+        const recorded_event *next = k + 1 < events.size() ? &events[k + 1] : nullptr;
+        switch (e.kind) {
+        case recorded_event::title:
+            if (k != 0) fail("%s: a second title", what);
+            if (e.lines[0].find_first_of("\r\n") != std::string::npos) fail("%s: the title holds a line end", what);
+            if (e.flag) check_change(e.lines[1], e.lines[2], e, what);
+            break;
+        case recorded_event::realign: {
+            // A realignment holds lost or new lines, each perhaps under its headings.
+            std::size_t end = k + 1;
+            bool has_line = false;
+            for (; end < events.size() && opens_passage(events[end]); ++end)
+                has_line = has_line || events[end].kind != recorded_event::headings;
+            if (!has_line) fail("%s: a realignment without a lost or new line", what);
+            break;
+        }
+        case recorded_event::headings:
+            if (e.lines.empty() || e.lines.size() > kds::max_context_lines)
+                fail("%s: a heading block of %zu lines", what, e.lines.size());
+            for (const std::string &l : e.lines) check_report_line(l, what, "heading");
+            if (next == nullptr || !is_difference(*next)) fail("%s: a heading block not followed by a difference", what);
+            if (e.flag != (next->kind == recorded_event::lost))
+                fail("%s: the lost-line mark of a heading block does not match the line after it", what);
+            break;
+        case recorded_event::lost: check_report_line(e.lines[0], what, "lost line"); break;
+        case recorded_event::added: check_report_line(e.lines[0], what, "new line"); break;
+        case recorded_event::changed: check_change(e.lines[0], e.lines[1], e, what); break;
+        }
+    }
+    if (r.changes_apart > 0) fail("%s: %u changed lines compare two places of the report", what, r.changes_apart);
+    // Each place of a side is written at most once, and never both as lost and as new.
+    for (std::size_t i = 0; i < r.lost_places.size(); ++i) {
+        const line_place &p = r.lost_places[i];
+        if (holds(r.new_places, p))
+            fail("%s: plan entry %td, repeat %u is written as lost and as new", what, p.entry, unsigned{p.repeat});
+        for (std::size_t j = 0; j < i; ++j)
+            if (r.lost_places[j] == p) fail("%s: plan entry %td is lost twice", what, p.entry);
+    }
+    for (std::size_t i = 0; i < r.new_places.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (r.new_places[j] == r.new_places[i]) fail("%s: plan entry %td is new twice", what, r.new_places[i].entry);
+}
+
+}  // namespace kds_fuzz

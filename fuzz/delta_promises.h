@@ -1,0 +1,50 @@
+// The promises of the delta report, checked on the events of one comparison and on the
+// delta report file written for the same two images: every event has one of the forms
+// the delta report knows, the file is exactly their framing, and no place of the report
+// is written both as lost and as new.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "delta/delta_sink.h"
+#include "delta/delta_steps.h"
+#include "event_recorder.h"
+#include "run/run_state.h"
+
+namespace kds_fuzz {
+
+// Where a side stood when it reported a lost or new line: its plan entry, repeat and
+// station scan position.
+struct line_place {
+    std::ptrdiff_t entry;
+    uint16_t repeat;
+    uint16_t scan;
+    bool scan_ended;
+    bool operator==(const line_place &) const = default;
+};
+
+// The events of one comparison, the places of its lost and new lines, and the changed
+// lines whose sides did not stand at the same place of the report.
+struct delta_recording {
+    kds_test::recording events;
+    std::vector<line_place> lost_places;
+    std::vector<line_place> new_places;
+    unsigned changes_apart = 0;
+};
+
+// Compare the two images with report_delta on `rs` and record what it reports. The
+// places are read from the sides' snapshots as each line is reported.
+int record_delta(kds::run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                 const char *new_name, delta_recording &r);
+
+// The delta report file as its framing writes the events, line form by line form.
+std::string framed_delta(const kds_test::recording &events);
+
+// Stop with a message when an event breaks its form, when a realignment or a heading
+// block is not followed by what it opens, or when a place is written as lost and as
+// new. `what` names the comparison in the message.
+void check_delta_events(const delta_recording &r, const char *what);
+
+}  // namespace kds_fuzz

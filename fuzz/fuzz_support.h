@@ -1,0 +1,41 @@
+// What the fuzz targets share: a report file of this process, reading it back, and
+// stopping with a message when a promise is broken.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace kds_fuzz {
+
+// A file of this process in TMPDIR or /tmp, named after `what`.
+inline std::string scratch_path(const char *what) {
+    const char *dir = std::getenv("TMPDIR");
+    return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/kds_fuzz_" + what + "." +
+           std::to_string(getpid());
+}
+
+inline std::string read_file(const std::string &path) {
+    std::string text;
+    if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
+        char buf[65536];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// A broken promise: say which, and stop so that the fuzzer keeps the input.
+[[noreturn]] inline void fail(const char *format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+    std::abort();
+}
+
+}  // namespace kds_fuzz
