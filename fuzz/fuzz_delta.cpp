@@ -1,21 +1,18 @@
-// Fuzz target: the delta report of two images given as one input. The input is the
-// old image's text followed by the new image's: the new image begins at the second line
-// that starts with "kds-image" (so `cat OLD.kds NEW.kds` is an input); an input with no
-// second such line compares its image with itself. When both images load, the two are
-// compared in the full and the short report, as events and as the delta report file,
-// and each image with itself. Whatever the images hold, no write passes a buffer, every
+// Fuzz target: the delta report of two images given as one input (image_pair.h says how
+// the input holds them). When both images load, the two are compared in the full and the
+// short report, as events and as the delta report file, and each image with itself. Whatever the images hold, no write passes a buffer, every
 // event has one of the delta report's forms, the file is exactly their framing, no
 // place is written both as lost and as new, and an image compared with itself gives the
 // title block alone.
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "accs_image.h"
 #include "delta/delta_report.h"
 #include "delta_promises.h"
 #include "fuzz_support.h"
+#include "image_pair.h"
 
 namespace {
 
@@ -25,21 +22,6 @@ using kds_fuzz::fail;
 // the file of one comparison come out the same.
 constexpr const char *old_name = "/nonexistent/old.kds";
 constexpr const char *new_name = "/nonexistent/new.kds";
-
-// Where the new image's text begins: after the line end in front of the second line
-// that starts with "kds-image"; the input's size when there is none.
-std::size_t new_image_start(std::string_view input) {
-    constexpr std::string_view header = "kds-image";
-    std::size_t first = input.starts_with(header) ? 0 : input.find("\n" + std::string(header));
-    if (first == std::string_view::npos) return input.size();
-    std::size_t second = input.find("\n" + std::string(header), first + 1);
-    return second == std::string_view::npos ? input.size() : second + 1;
-}
-
-accs_image *parse(std::string_view text, const char *name) {
-    char err[256];
-    return accs_parse_image(text.data(), text.size(), name, err, sizeof err);
-}
 
 // Compare the images in `mode` as events and into the report file, and hold both to
 // the delta's promises.
@@ -63,20 +45,14 @@ void check_comparison(int mode, accs_image *old_image, accs_image *new_image, co
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const std::string_view input(reinterpret_cast<const char *>(data), size);
-    const std::size_t split = new_image_start(input);
-    const bool one_image = split == input.size();
-    accs_image *old_image = parse(input.substr(0, split), "old");
-    accs_image *new_image = one_image ? old_image : parse(input.substr(split), "new");
-    if (old_image != nullptr && new_image != nullptr) {
-        check_comparison(0, old_image, new_image, "full delta");
-        check_comparison(1, old_image, new_image, "short delta");
-        if (!one_image) {
-            check_comparison(0, old_image, old_image, "old image with itself");
-            check_comparison(1, new_image, new_image, "new image with itself");
-        }
+    const kds_fuzz::image_pair images(data, size);
+    if (!images.loaded()) return 0;
+    accs_image *old_image = images.old_image(), *new_image = images.new_image();
+    check_comparison(0, old_image, new_image, "full delta");
+    check_comparison(1, old_image, new_image, "short delta");
+    if (!images.one_image()) {
+        check_comparison(0, old_image, old_image, "old image with itself");
+        check_comparison(1, new_image, new_image, "new image with itself");
     }
-    accs_free_image(old_image);
-    if (!one_image) accs_free_image(new_image);
     return 0;
 }

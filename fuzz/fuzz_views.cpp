@@ -1,0 +1,73 @@
+// Fuzz target: the tool's views of two images given as one input (image_pair.h says
+// how the input holds them). When both images load, their delta is shown as the HTML
+// page and in colour for a UTF-8 and for an ISO 8859-1 terminal. Whatever the images
+// hold, the page parses as HTML whose every element and attribute is the page's own,
+// and no view holds a control byte but those it writes itself.
+#include <cstdint>
+#include <string>
+
+#include "delta/delta_report.h"
+#include "delta_views.h"
+#include "fuzz_support.h"
+#include "image_pair.h"
+#include "view_checks.h"
+
+namespace {
+
+using kds_fuzz::element_rule;
+
+// Names that no file has, so that the title holds no date or time.
+constexpr const char *old_name = "/nonexistent/old.kds";
+constexpr const char *new_name = "/nonexistent/new.kds";
+
+// The elements of the delta page.
+constexpr element_rule delta_page[] = {
+    // element  may stand in  attributes               holds text
+    {"html",    "",           "lang",                  false},
+    {"head",    "html",       "",                      false},
+    {"meta",    "head",       "charset name content",  false},
+    {"title",   "head",       "",                      true},
+    {"style",   "head",       "",                      true},
+    {"body",    "html",       "",                      false},
+    {"h1",      "body",       "",                      true},
+    {"table",   "body",       "class",                 false},
+    {"tr",      "table",      "class",                 false},
+    {"th",      "tr",         "",                      true},
+    {"td",      "tr",         "class colspan",         true},
+    {"del",     "td",         "",                      true},
+    {"ins",     "td",         "",                      true},
+    {"p",       "body",       "class",                 true},
+    {"span",    "p",          "class",                 true},
+};
+constexpr const char *delta_page_classes =
+    "files delta summary name date gap heading lost new changed old mark text count-lost count-new count-changed";
+
+void check_html(int mode, accs_image *old_image, accs_image *new_image) {
+    kds_cli::html_view v{};
+    kds::run_state rs{};
+    if (kds::report_delta(rs, mode, old_image, new_image, old_name, new_name, kds_cli::html_sink(v)) != 1)
+        kds_fuzz::fail("delta page: the comparison was not reported whole");
+    const std::string page = kds_cli::html_page(v);
+    kds_fuzz::check_view_text(page, true, {false, false}, "delta page");
+    kds_fuzz::check_page(page, delta_page, delta_page_classes, "delta page");
+}
+
+void check_colour(int mode, accs_image *old_image, accs_image *new_image, kds_cli::charset cs) {
+    const char *what = cs == kds_cli::charset::utf8 ? "colour view, UTF-8" : "colour view, ISO 8859-1";
+    kds_cli::colour_view v{nullptr, cs, {}, false};
+    kds::run_state rs{};
+    if (kds::report_delta(rs, mode, old_image, new_image, old_name, new_name, kds_cli::colour_sink(v)) != 1)
+        kds_fuzz::fail("%s: the comparison was not reported whole", what);
+    kds_fuzz::check_view_text(v.text, cs == kds_cli::charset::utf8, {true, true}, what);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const kds_fuzz::image_pair images(data, size);
+    if (!images.loaded()) return 0;
+    check_html(0, images.old_image(), images.new_image());
+    check_colour(0, images.old_image(), images.new_image(), kds_cli::charset::utf8);
+    check_colour(1, images.old_image(), images.new_image(), kds_cli::charset::latin1);
+    return 0;
+}
