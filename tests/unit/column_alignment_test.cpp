@@ -57,7 +57,7 @@ TEST(ColumnAlignment, ValuesThatKeepTheirColumnByTheirWidth) {
     const std::set<std::string> expected = {
         "0: 11 - -",      // the date, before the time
         "30: 171 row -",  // terminal type, before the name
-        "100: 116 row -", // call number, before the closing spaces
+        "100: 116 row -", // night destination, before the closing spaces
         "128: 45 r -",    // line type, before the name
         "131: 134 r -",   // class, before the seizure
         "131: 265 r -",   // seizure, before the overflow
