@@ -26,29 +26,34 @@ std::string lines_with(const std::string &text, char marker, const std::string &
     return found;
 }
 
-// A shell script that runs git on its own (no system or user configuration, kdsprint
-// found on PATH) in a new repository `archive` of `dir`, set up as the README says.
-std::string in_archive(const kds_test::scratch_dir &dir, const std::string &commands) {
-    const std::string tool_dir = std::filesystem::path(KDS_CLI).parent_path();
-    return "export HOME=" + dir.path() + " GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null PATH=" + tool_dir +
-           ":$PATH && cd " + dir.path() + " && git init -q archive && cd archive"
-           " && echo '*.kds diff=kds' >> .gitattributes"
-           " && git config diff.kds.textconv \"kdsprint textconv\""
-           " && git config user.name test && git config user.email test@example.invalid"
-           " && " + commands;
-}
-
 const std::string office = KDS_SOURCE_DIR "/samples/office.kds";
 const std::string office_changed = KDS_SOURCE_DIR "/samples/office-changed.kds";
 
-TEST(GitTextconv, DiffOfAChangedImageShowsTheChangedReportLines) {
-    ASSERT_EQ(run_command("git --version").status, 0)
-        << "git is not installed: this test runs git with kdsprint as its diff driver";
+// A new repository `archive` in a scratch directory, set up as the README says, in
+// which git runs on its own (no system or user configuration, kdsprint found on PATH).
+class GitArchive : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(run_command("git --version").status, 0)
+            << "git is not installed: this test runs git with kdsprint as its diff driver";
+        ASSERT_TRUE(dir.ok());
+    }
+    // Run the shell commands in the archive; their output, and the status of the last.
+    kds_test::command_result in_archive(const std::string &commands) const {
+        const std::string tool_dir = std::filesystem::path(KDS_CLI).parent_path();
+        return run_command("export HOME=" + dir.path() + " GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null PATH=" +
+                           tool_dir + ":$PATH && cd " + dir.path() + " && git init -q archive && cd archive"
+                           " && echo '*.kds diff=kds' >> .gitattributes"
+                           " && git config diff.kds.textconv \"kdsprint textconv\""
+                           " && git config user.name test && git config user.email test@example.invalid"
+                           " && " + commands);
+    }
     kds_test::scratch_dir dir;
-    ASSERT_TRUE(dir.ok());
-    kds_test::command_result r = run_command(in_archive(dir,
-        "cp " + office + " office.kds && git add . && git commit -q -m office"
-        " && cp " + office_changed + " office.kds && git diff --no-color"));
+};
+
+TEST_F(GitArchive, DiffOfAChangedImageShowsTheChangedReportLines) {
+    kds_test::command_result r = in_archive("cp " + office + " office.kds && git add . && git commit -q -m office"
+                                            " && cp " + office_changed + " office.kds && git diff --no-color");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(lines_with(r.output, '+', "Board room"), "+24     standard            Board room\n") << r.output;
     EXPECT_EQ(lines_with(r.output, '-', "Meeting room"), "-24     standard            Meeting room\n") << r.output;
@@ -58,16 +63,11 @@ TEST(GitTextconv, DiffOfAChangedImageShowsTheChangedReportLines) {
 // A good image, the same image broken, and the mended image changed: git log -p shows
 // all three commits, the broken one as its reason and its text, the mended one as the
 // report again with the line that changed.
-TEST(GitTextconv, LogPassesAnImageThatDoesNotLoad) {
-    ASSERT_EQ(run_command("git --version").status, 0)
-        << "git is not installed: this test runs git with kdsprint as its diff driver";
-    kds_test::scratch_dir dir;
-    ASSERT_TRUE(dir.ok());
-    kds_test::command_result r = run_command(in_archive(dir,
-        "cp " + office + " office.kds && git add . && git commit -q -m good"
-        " && echo 'frobnicate 3' >> office.kds && git commit -q -am broken"
-        " && cp " + office_changed + " office.kds && git commit -q -am mended"
-        " && git log -p --no-color"));
+TEST_F(GitArchive, LogPassesAnImageThatDoesNotLoad) {
+    kds_test::command_result r = in_archive("cp " + office + " office.kds && git add . && git commit -q -m good"
+                                            " && echo 'frobnicate 3' >> office.kds && git commit -q -am broken"
+                                            " && cp " + office_changed + " office.kds && git commit -q -am mended"
+                                            " && git log -p --no-color");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("fatal"), std::string::npos) << r.output;
     const std::size_t mended = r.output.find("    mended\n");
