@@ -36,6 +36,28 @@ unsigned trimmed_length(const uint8_t *line, unsigned length) {
     return length;
 }
 
+// How many columns a text without trailing white space holds, counted up to two: 0 when
+// it is empty, 1 when no gap of two white-space bytes after its leading white space parts
+// it, else 2.
+unsigned columns_up_to_two(const uint8_t *text, unsigned length) {
+    unsigned i = 0;
+    while (i < length && is_white(text[i])) ++i;
+    if (i == length) return 0;
+    for (; i + 1 < length; ++i)
+        if (is_white(text[i]) && is_white(text[i + 1])) return 2;
+    return 1;
+}
+
+// A change from a text that holds at most its first column to one that holds more is a
+// row that came; the other way round, a row that went.
+delta_kind kind_of(const uint8_t *old_line, unsigned old_trimmed, const uint8_t *new_line, unsigned new_trimmed) {
+    const unsigned old_columns = columns_up_to_two(old_line, old_trimmed);
+    const unsigned new_columns = columns_up_to_two(new_line, new_trimmed);
+    if (old_columns < new_columns && old_columns <= 1) return delta_kind::counts_as_new;
+    if (new_columns < old_columns && new_columns <= 1) return delta_kind::counts_as_lost;
+    return delta_kind::changed;
+}
+
 }  // namespace
 
 void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_t *new_line,
@@ -46,6 +68,7 @@ void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_
     change.new_trimmed = trimmed_length(new_line, new_length);
     change.segments = segments;
     change.segment_count = 0;
+    change.kind = kind_of(old_line, change.old_trimmed, new_line, change.new_trimmed);
     if (change.new_trimmed == 0) return;
     unsigned old_rest = change.old_trimmed;
     unsigned new_rest = change.new_trimmed;

@@ -29,6 +29,13 @@ struct delta_segment {
     bool from_new;     // written from the new line (false: blanked with spaces)
 };
 
+// What a changed line counts as where differences are counted. A line whose old text
+// holds only its first column (a list row that was empty: a station that is new) counts
+// as new; one whose new text holds only its first column (a row whose values all went)
+// counts as lost; every other changed line counts as changed. A text without any
+// column (blank) holds less than its first.
+enum class delta_kind : uint8_t { changed, counts_as_new, counts_as_lost };
+
 // A line that differs between the sides, and the columns the changed-line writer cuts
 // it into. `new_trimmed` 0 means the new line became blank (no segments).
 struct delta_change {
@@ -38,6 +45,7 @@ struct delta_change {
     unsigned new_trimmed;
     const delta_segment *segments;
     unsigned segment_count;
+    delta_kind kind;
 };
 
 // The title block: the title composed in the new image's language, the names and the

@@ -125,6 +125,37 @@ TEST(DeltaChangedLine, BlanksUnchangedColumnsAndEndsWithLf) {
         EXPECT_EQ(changed_line(c.old_line, c.new_line), c.expected) << c.what;
 }
 
+TEST(DeltaChangedLine, CountsAsNewOrLostWhenOneSideHoldsOnlyItsFirstColumn) {
+    using kds::delta_kind;
+    struct kind_case {
+        const char *what;
+        std::string old_line;
+        std::string new_line;
+        delta_kind expected;
+    };
+    const kind_case cases[] = {
+        {"a station that is new", "24     \r\n", "24     standard            Board room\r\n", delta_kind::counts_as_new},
+        {"a station whose values all went", "24     standard            Board room\r\n", "24     \r\n",
+         delta_kind::counts_as_lost},
+        {"a blank row that got values", "  \r\n", "Caption  5\r\n", delta_kind::counts_as_new},
+        {"a row that became blank", "Caption  5\r\n", "\r\n", delta_kind::counts_as_lost},
+        {"white space at the start makes no column", "  24\r\n", "  24  x\r\n", delta_kind::counts_as_new},
+        {"a value that changed", "24  standard  Meeting room\r\n", "24  standard  Board room\r\n",
+         delta_kind::changed},
+        {"a first column that changed alone", "24\r\n", "25\r\n", delta_kind::changed},
+        {"values joined by one space are one column", "Caption 12\r\n", "Caption 13 14\r\n", delta_kind::changed},
+        {"a line end parts columns", "Head\r\n  a\r\n", "Head\r\n", delta_kind::counts_as_lost},
+        {"only white space at the end differs", "   \r\n", "\r\n", delta_kind::changed},
+    };
+    for (const kind_case &c : cases) {
+        kds::delta_segment segments[kds::max_segments];
+        kds::delta_change change;
+        kds::cut_changed_line(bytes(c.old_line), size(c.old_line), bytes(c.new_line), size(c.new_line), segments,
+                              change);
+        EXPECT_EQ(change.kind, c.expected) << c.what;
+    }
+}
+
 TEST(DeltaChangedLine, ComesAfterWhatOutBufHolds) {
     std::string file = report_of([](kds::run_state &rs) {
         kds::put_raw_bytes(rs, bytes("before\r\n"), 8);
