@@ -46,7 +46,28 @@ struct delta_change {
     const delta_segment *segments;
     unsigned segment_count;
     delta_kind kind;
+    // Written as its old text and then its new text, line by line, because the line
+    // composed from the columns would show only blanks under a word of the old text that
+    // differs (a value that went blank, old text past the new line's end). Never set when
+    // the new line became blank.
+    bool two_line;
 };
+
+// Space, tab, line feed, vertical tab, form feed, carriage return: the white space that
+// parts the words and columns of a report line.
+inline bool is_white(uint8_t c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+// A word of a changed line: a run of bytes that are not white space, [start, end).
+struct delta_word {
+    unsigned start;
+    unsigned end;
+};
+
+// The first word at or after `from` of the old text (old_side) or the new text of a
+// change, without white space at its end, that differs from the other side's text at
+// one of its bytes (a byte past the other text's end differs). Empty (start == end) when
+// there is none.
+delta_word next_differing_word(const delta_change &change, bool old_side, unsigned from);
 
 // The title block: the title composed in the new image's language, the names and the
 // date and time texts it was composed from, and the first lines of both sides (CR LF

@@ -106,7 +106,9 @@ void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_
 // line the first heading carries the lost-line marker "-- ". A changed line goes
 // straight to the file (after flushing out_buf): the first column and every changed
 // column from the new line, unchanged columns blanked, ended by a single LF; a new line
-// that became blank is written as LF, "-- " and the old line.
+// that became blank is written as LF, "-- " and the old line; a change that line would
+// hide is written as each line of the old text after "-- ", then each line of the new
+// text, each without the white space at its end and ended by LF.
 delta_sink report_file_sink(run_state &rs);
 
 // ---- Comparison loop --------------------------------------------------------------

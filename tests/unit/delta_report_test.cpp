@@ -115,14 +115,52 @@ TEST(DeltaChangedLine, BlanksUnchangedColumnsAndEndsWithLf) {
         {"new line became blank", "Caption  5  \r\n", "   \r\n", "\n-- Caption  5\n"},
         {"new line longer: its extra text follows", "Caption  1\r\n", "Caption  1  extra\r\n",
          "Caption     extra\n"},
-        {"old line longer: its extra text is dropped", "Caption  1  extra\r\n", "Caption  2\r\n",
-         "Caption  2\n"},
         {"only trailing white space differs", "Caption  1  \r\n", "Caption  1\r\n", "Caption   \n"},
         {"caption over two report lines", "Head\r\n  a  b\r\n", "Head\r\n  a  c\r\n", "Head\r\n     c\n"},
         {"a gap at the line start does not end the first column", "  a  b\r\n", "  a  c\r\n", "  a  c\n"},
     };
     for (const changed_case &c : cases)
         EXPECT_EQ(changed_line(c.old_line, c.new_line), c.expected) << c.what;
+}
+
+// A changed line that would show only blanks under a word of the old text that differs
+// is written as its old text after "-- " and its new text, line by line; every other
+// changed line keeps its columns.
+TEST(DeltaChangedLine, ChangeTheColumnsWouldHideIsWrittenAsOldAndNewText) {
+    struct hidden_case {
+        const char *what;
+        std::string old_line;
+        std::string new_line;
+        bool two_line;
+        std::string expected;
+    };
+    const hidden_case cases[] = {
+        {"a value that went blank", "Caption  a  b  c  \r\n", "Caption  a     c  \r\n", true,
+         "-- Caption  a  b  c\nCaption  a     c\n"},
+        {"the last column removed", "Caption  a  b  c\r\n", "Caption  a  b\r\n", true,
+         "-- Caption  a  b  c\nCaption  a  b\n"},
+        {"old text past the new line's end", "Caption  Card 4T\r\n", "Caption  Card 4\r\n", true,
+         "-- Caption  Card 4T\nCaption  Card 4\n"},
+        {"the first column blanked", "Caption  1  2\r\n", "         1  2\r\n", true,
+         "-- Caption  1  2\n         1  2\n"},
+        {"a name joined to the next value by one space, cleared", "24     ABCDEFGHIJKLMNOPQ active\r\n",
+         "24                       active\r\n", true, "-- 24     ABCDEFGHIJKLMNOPQ active\n24                       active\n"},
+        {"a text over two report lines: each line on its own", "Head\r\n  a  b\r\n\r\n", "Head\r\n  a\r\n\r\n",
+         true, "-- Head\n--   a  b\nHead\n  a\n"},
+        {"a name replaced", "24     standard  Meeting room  \r\n", "24     standard  Board room  \r\n", false,
+         "24               Board room\n"},
+        {"a value replaced", "Caption  a  b  c  \r\n", "Caption  a  X  c  \r\n", false, "Caption     X   \n"},
+        {"the caption column shortened", "Room12  5\r\n", "Room1   5\r\n", false, "Room1    \n"},
+        {"the new line became blank", "Caption  5\r\n", "\r\n", false, "\n-- Caption  5\n"},
+    };
+    for (const hidden_case &c : cases) {
+        kds::delta_segment segments[kds::max_segments];
+        kds::delta_change change;
+        kds::cut_changed_line(bytes(c.old_line), size(c.old_line), bytes(c.new_line), size(c.new_line), segments,
+                              change);
+        EXPECT_EQ(change.two_line, c.two_line) << c.what;
+        EXPECT_EQ(changed_line(c.old_line, c.new_line), c.expected) << c.what;
+    }
 }
 
 TEST(DeltaChangedLine, CountsAsNewOrLostWhenOneSideHoldsOnlyItsFirstColumn) {
