@@ -61,13 +61,20 @@ std::string report_of(F write) {
     return read_file(path);
 }
 
-// Cut a changed line and write it through the report-file sink.
-void write_changed_line(kds::run_state &rs, const std::string &old_line, const std::string &new_line) {
+// A changed line cut from two strings, which it points into.
+struct cut_line {
     kds::delta_segment segments[kds::max_segments];
     kds::delta_change change;
-    kds::cut_changed_line(bytes(old_line), size(old_line), bytes(new_line), size(new_line), segments, change);
+    cut_line(const std::string &old_line, const std::string &new_line) {
+        kds::cut_changed_line(bytes(old_line), size(old_line), bytes(new_line), size(new_line), segments, change);
+    }
+};
+
+// Cut a changed line and write it through the report-file sink.
+void write_changed_line(kds::run_state &rs, const std::string &old_line, const std::string &new_line) {
+    const cut_line cut(old_line, new_line);
     const kds::delta_sink sink = kds::report_file_sink(rs);
-    sink.changed_line(sink.context, change);
+    sink.changed_line(sink.context, cut.change);
 }
 
 std::string changed_line(const std::string &old_line, const std::string &new_line) {
@@ -154,11 +161,7 @@ TEST(DeltaChangedLine, ChangeTheColumnsWouldHideIsWrittenAsOldAndNewText) {
         {"the new line became blank", "Caption  5\r\n", "\r\n", false, "\n-- Caption  5\n"},
     };
     for (const hidden_case &c : cases) {
-        kds::delta_segment segments[kds::max_segments];
-        kds::delta_change change;
-        kds::cut_changed_line(bytes(c.old_line), size(c.old_line), bytes(c.new_line), size(c.new_line), segments,
-                              change);
-        EXPECT_EQ(change.two_line, c.two_line) << c.what;
+        EXPECT_EQ(cut_line(c.old_line, c.new_line).change.two_line, c.two_line) << c.what;
         EXPECT_EQ(changed_line(c.old_line, c.new_line), c.expected) << c.what;
     }
 }
@@ -185,13 +188,7 @@ TEST(DeltaChangedLine, CountsAsNewOrLostWhenOneSideHoldsOnlyItsFirstColumn) {
         {"a line end parts columns", "Head\r\n  a\r\n", "Head\r\n", delta_kind::counts_as_lost},
         {"only white space at the end differs", "   \r\n", "\r\n", delta_kind::changed},
     };
-    for (const kind_case &c : cases) {
-        kds::delta_segment segments[kds::max_segments];
-        kds::delta_change change;
-        kds::cut_changed_line(bytes(c.old_line), size(c.old_line), bytes(c.new_line), size(c.new_line), segments,
-                              change);
-        EXPECT_EQ(change.kind, c.expected) << c.what;
-    }
+    for (const kind_case &c : cases) EXPECT_EQ(cut_line(c.old_line, c.new_line).change.kind, c.expected) << c.what;
 }
 
 TEST(DeltaChangedLine, ComesAfterWhatOutBufHolds) {
