@@ -1,5 +1,6 @@
 #include "delta_promises.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -103,11 +104,46 @@ int record_delta(kds::run_state &rs, int mode, void *old_db, void *new_db, const
 
 // ---- Framing ----------------------------------------------------------------------
 
+namespace {
+
+bool is_white(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+std::size_t trimmed(const std::string &s) {
+    std::size_t n = s.size();
+    while (n > 0 && is_white(s[n - 1])) --n;
+    return n;
+}
+
+// Each line of a text (LF ends a line) after `mark`, without its trailing white space,
+// ended by LF alone.
+std::string text_lines(const std::string &text, const char *mark) {
+    std::string lines;
+    for (std::size_t start = 0;;) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        lines += mark + text.substr(start, trimmed(text.substr(start, end - start))) + "\n";
+        if (end == text.size()) return lines;
+        start = end + 1;
+    }
+}
+
+// The line of columns of a changed line: the written columns from the new text, the
+// others as spaces.
+std::string line_of_columns(const recorded_event &e) {
+    std::string line;
+    for (const kds::delta_segment &s : e.segments)
+        line += s.from_new ? e.lines[1].substr(s.start, s.length) : std::string(s.length, ' ');
+    return line;
+}
+
+}  // namespace
+
 // The delta report's line forms: the title block opens the file; a realignment and a
 // heading block open with an empty line, a heading block in front of a lost line marks
 // its first heading "-- "; lost lines carry "-- ", new lines stand as they are, all
-// with their own CR LF; a changed line is its written columns and LF, or, when the new
-// text is blank, LF, "-- " and the old text without its trailing white space, and LF.
+// with their own CR LF; a changed line is its line of columns and LF, or its old text
+// line by line after "-- " and its new text line by line, each line ended by LF alone;
+// when the new text is blank, LF, "-- " and the old text without its trailing white
+// space, and LF.
 std::string framed_delta(const recording &events) {
     std::string file;
     for (const recorded_event &e : events) {
@@ -124,13 +160,13 @@ std::string framed_delta(const recording &events) {
         case recorded_event::lost: file += "-- " + e.lines[0]; break;
         case recorded_event::added: file += e.lines[0]; break;
         case recorded_event::changed:
-            if (e.new_trimmed == 0) {
+            if (e.new_trimmed == 0)
                 file += "\n-- " + e.lines[0].substr(0, e.old_trimmed) + "\n";
-                break;
-            }
-            for (const kds::delta_segment &s : e.segments)
-                file += s.from_new ? e.lines[1].substr(s.start, s.length) : std::string(s.length, ' ');
-            file += "\n";
+            else if (e.two_line)
+                file += text_lines(e.lines[0].substr(0, e.old_trimmed), "-- ") +
+                        text_lines(e.lines[1].substr(0, e.new_trimmed), "");
+            else
+                file += line_of_columns(e) + "\n";
             break;
         }
     }
@@ -140,14 +176,6 @@ std::string framed_delta(const recording &events) {
 // ---- Forms ------------------------------------------------------------------------
 
 namespace {
-
-bool is_white(char c) { return c == ' ' || (c >= 9 && c <= 13); }
-
-std::size_t trimmed(const std::string &s) {
-    std::size_t n = s.size();
-    while (n > 0 && is_white(s[n - 1])) --n;
-    return n;
-}
 
 // A report line as a side composed it: the text of one element and repeat, ended by
 // its CR LF, within the line buffer.
@@ -191,6 +219,29 @@ void check_change(const std::string &old_line, const std::string &new_line, cons
         at += s.length;
     }
     if (at != e.new_trimmed) fail("%s: the columns of a changed line do not cover its new text", what);
+    // Every changed line shows its difference: the line of columns shows some character
+    // of each word of the old text that differs from the new text, or the line is
+    // written as its old and its new text; and only then.
+    const std::string shown = line_of_columns(e);
+    bool hides_a_word = false;
+    for (std::size_t a = 0; a < e.old_trimmed && !hides_a_word;) {
+        if (is_white(old_line[a])) {
+            ++a;
+            continue;
+        }
+        std::size_t b = a;
+        bool differs = false, visible = false;
+        for (; b < e.old_trimmed && !is_white(old_line[b]); ++b) {
+            differs = differs || b >= e.new_trimmed || old_line[b] != new_line[b];
+            visible = visible || (b < shown.size() && !is_white(shown[b]));
+        }
+        hides_a_word = differs && !visible;
+        a = b;
+    }
+    if (hides_a_word != e.two_line)
+        fail("%s: a changed line %s", what,
+             e.two_line ? "that shows every word that differs is written as old and new text"
+                        : "hides a word of its old text that differs");
 }
 
 bool opens_passage(const recorded_event &e) {

@@ -2,6 +2,7 @@
 // stopping with a message when a promise is broken.
 #pragma once
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -27,6 +28,29 @@ inline std::string read_file(const std::string &path) {
     }
     return text;
 }
+
+// A file in memory for a writer that takes a file descriptor; its text read back.
+class memory_file {
+public:
+    memory_file() : fd_(memfd_create("kds_fuzz", MFD_CLOEXEC)) {
+        if (fd_ < 0) std::abort();
+    }
+    ~memory_file() { close(fd_); }
+    memory_file(const memory_file &) = delete;
+    memory_file &operator=(const memory_file &) = delete;
+
+    int fd() const { return fd_; }
+    std::string text() const {
+        std::string text;
+        char buf[65536];
+        for (ssize_t n; (n = pread(fd_, buf, sizeof buf, static_cast<off_t>(text.size()))) > 0;)
+            text.append(buf, static_cast<std::size_t>(n));
+        return text;
+    }
+
+private:
+    int fd_;
+};
 
 // A broken promise: say which, and stop so that the fuzzer keeps the input.
 [[noreturn]] inline void fail(const char *format, ...) {

@@ -1,15 +1,20 @@
 // Fuzz target: the tool's views of two images given as one input (image_pair.h says
 // how the input holds them). When both images load, their delta is shown as the HTML
-// page and in colour for a UTF-8 and for an ISO 8859-1 terminal. Whatever the images
-// hold, the page parses as HTML whose every element and attribute is the page's own,
-// and no view holds a control byte but those it writes itself.
+// page, in colour for a UTF-8 and for an ISO 8859-1 terminal, and as UTF-8 text.
+// Whatever the images hold, the page parses as HTML whose every element and attribute
+// is the page's own, and no view holds a control byte but those it writes itself.
 #include <cstdint>
 #include <string>
 
+#include <cstdio>
+
+#include "api/report_entries.h"
 #include "delta/delta_report.h"
 #include "delta_views.h"
 #include "fuzz_support.h"
 #include "image_pair.h"
+#include "page_checks.h"
+#include "text_output.h"
 #include "view_checks.h"
 
 namespace {
@@ -48,7 +53,7 @@ void check_html(int mode, accs_image *old_image, accs_image *new_image) {
     if (kds::report_delta(rs, mode, old_image, new_image, old_name, new_name, kds_cli::html_sink(v)) != 1)
         kds_fuzz::fail("delta page: the comparison was not reported whole");
     const std::string page = kds_cli::html_page(v);
-    kds_fuzz::check_view_text(page, true, {false, false}, "delta page");
+    kds_fuzz::check_view_text(page, true, {kds_fuzz::line_ends::lf, false}, "delta page");
     kds_fuzz::check_page(page, delta_page, delta_page_classes, "delta page");
 }
 
@@ -58,7 +63,21 @@ void check_colour(int mode, accs_image *old_image, accs_image *new_image, kds_cl
     kds::run_state rs{};
     if (kds::report_delta(rs, mode, old_image, new_image, old_name, new_name, kds_cli::colour_sink(v)) != 1)
         kds_fuzz::fail("%s: the comparison was not reported whole", what);
-    kds_fuzz::check_view_text(v.text, cs == kds_cli::charset::utf8, {true, true}, what);
+    kds_fuzz::check_view_text(v.text, cs == kds_cli::charset::utf8, {kds_fuzz::line_ends::crlf, true}, what);
+}
+
+// The delta report as UTF-8 text (--utf8): the charset converted, every line end and
+// space kept as the delta report has them.
+void check_utf8_text(int mode, accs_image *old_image, accs_image *new_image) {
+    kds_fuzz::memory_file m;
+    kds_cli::text_output out;
+    kds_cli::start_text_output(out, m.fd(), kds_cli::text_form::utf8_charset);
+    std::FILE *stream = kds_cli::open_text_stream(out);
+    if (stream == nullptr) kds_fuzz::fail("delta as UTF-8 text: no stream");
+    const int written = kds::print_delta_to_stream(mode, old_image, new_image, old_name, new_name, stream);
+    if (std::fclose(stream) != 0 || !kds_cli::finish_text_output(out) || written != 1)
+        kds_fuzz::fail("delta as UTF-8 text: not written whole");
+    kds_fuzz::check_view_text(m.text(), true, {kds_fuzz::line_ends::as_they_come, false}, "delta as UTF-8 text");
 }
 
 }  // namespace
@@ -69,5 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     check_html(0, images.old_image(), images.new_image());
     check_colour(0, images.old_image(), images.new_image(), kds_cli::charset::utf8);
     check_colour(1, images.old_image(), images.new_image(), kds_cli::charset::latin1);
+    check_utf8_text(1, images.old_image(), images.new_image());
     return 0;
 }
