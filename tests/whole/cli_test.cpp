@@ -81,7 +81,7 @@ TEST(Cli, UsageErrorIsOneLineNamingTheProblem) {
 TEST(Cli, HelpIsTheSameWhicheverWayItIsAsked) {
     run_result help = run("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("usage: kdsprint report IMAGE"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("usage: kdsprint [report] IMAGE"), std::string::npos) << help.output;
     EXPECT_NE(help.output.find("--short  print the short report: date and time"), std::string::npos);
     for (const char *args : {"help", "-h", "report --help", "frobnicate --help"}) {
         run_result r = run(args);
@@ -91,6 +91,53 @@ TEST(Cli, HelpIsTheSameWhicheverWayItIsAsked) {
     run_result version = run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output.rfind("kdsprint ", 0), 0u) << version.output;
+}
+
+// ---- The command line as people type it --------------------------------------------------
+
+// Each case is a bash script run in a directory that holds office.kds, changed.kds
+// (office-changed.kds), and copies of office.kds named "report" and "-a.kds"; its
+// standard output and error together are compared whole.
+TEST(Cli, CommandLineAsPeopleTypeIt) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    copy_file(sample, dir / "office.kds");
+    copy_file(changed, dir / "changed.kds");
+    copy_file(sample, dir / "report");
+    copy_file(sample, dir / "-a.kds");
+    const std::string report = report_of("report " + sample);
+    const std::string short_report = report_of("report --short " + sample);
+    const std::string try_help = "; try 'kdsprint --help'\n";
+    struct line_case {
+        std::string script;
+        int status;
+        std::string output;
+    };
+    const line_case cases[] = {
+        // An image, or "-", in the place of the command is its report.
+        {"$K office.kds", 0, report},
+        {"$K office.kds --short", 0, short_report},
+        {"$K --short office.kds", 0, short_report},
+        {"$K - < office.kds", 0, report},
+        {"$K ./report", 0, report},
+        {"$K report", 2, "kdsprint: report takes one image file" + try_help},
+        {"$K nothing.kds", 2, "kdsprint: unknown command nothing.kds" + try_help},
+        // --output, options anywhere, -o once.
+        {"$K office.kds --output=r.txt && cat r.txt", 0, report},
+        {"$K --output r.txt report office.kds && cat r.txt", 0, report},
+        {"$K -o r.txt office.kds -o s.txt", 2, "kdsprint: -o is given twice" + try_help},
+        {"$K report -o r.txt office.kds --output=s.txt", 2, "kdsprint: --output is given twice" + try_help},
+        // "--" ends the options.
+        {"$K report -- -a.kds", 0, report},
+        {"$K -- -a.kds", 0, report},
+        {"$K report -a.kds", 2, "kdsprint: unknown option -a.kds" + try_help},
+        {"$K report -- office.kds --short", 2, "kdsprint: report takes one image file" + try_help},
+    };
+    for (const line_case &c : cases) {
+        run_result r = run_in(dir, c.script);
+        EXPECT_EQ(r.status, c.status) << c.script;
+        EXPECT_EQ(r.output, c.output) << c.script;
+    }
 }
 
 // ---- Images -----------------------------------------------------------------------------
