@@ -91,6 +91,18 @@ bool set_html(command_line &line, const char *) {
     line.html = true;
     return true;
 }
+bool set_stat(command_line &line, const char *) {
+    line.stat = true;
+    return true;
+}
+bool set_exit_code(command_line &line, const char *) {
+    line.exit_code = true;
+    return true;
+}
+bool set_quiet(command_line &line, const char *) {
+    line.quiet = true;
+    return true;
+}
 bool ask_help(command_line &line, const char *) {
     line.run = print_help;
     return true;
@@ -102,16 +114,20 @@ bool ask_version(command_line &line, const char *) {
 
 // clang-format off
 constexpr option_spec options[] = {
-    // name        value                   commands                 sets
-    {"-o",        option_value::required, for_report | for_delta, set_output},
-    {"--output",  option_value::required, for_report | for_delta, set_output},
-    {"--short",   option_value::none,     for_report | for_delta, set_short},
-    {"--color",   option_value::optional, for_delta,              set_colour},
-    {"--html",    option_value::none,     for_delta,              set_html},
+    // name         value                   commands                 sets
+    {"-o",          option_value::required, for_report | for_delta,  set_output},
+    {"--output",    option_value::required, for_report | for_delta,  set_output},
+    {"--short",     option_value::none,     for_report | for_delta,  set_short},
+    {"--color",     option_value::optional, for_delta,               set_colour},
+    {"--html",      option_value::none,     for_delta,               set_html},
+    {"--stat",      option_value::none,     for_delta,               set_stat},
+    {"--exit-code", option_value::none,     for_delta,               set_exit_code},
+    {"-q",          option_value::none,     for_delta,               set_quiet},
+    {"--quiet",     option_value::none,     for_delta,               set_quiet},
     // --help and --version end the parsing: they run at once, whatever else is given.
-    {"--help",    option_value::none,     all_commands,           ask_help},
-    {"-h",        option_value::none,     all_commands,           ask_help},
-    {"--version", option_value::none,     all_commands,           ask_version},
+    {"--help",      option_value::none,     all_commands,            ask_help},
+    {"-h",          option_value::none,     all_commands,            ask_help},
+    {"--version",   option_value::none,     all_commands,            ask_version},
 };
 // clang-format on
 
@@ -216,7 +232,8 @@ int parse_command_line(int argc, char **argv, command_line &line) {
 int print_help(const command_line &) {
     std::fputs(
         "usage: kdsprint [report] IMAGE [-o FILE] [--short]\n"
-        "       kdsprint delta OLD NEW [-o FILE] [--short] [--color[=WHEN] | --html]\n"
+        "       kdsprint delta OLD NEW [-o FILE] [--short] [--color[=WHEN] | --html | --stat]\n"
+        "                              [--exit-code] [-q]\n"
         "       kdsprint check IMAGE...\n"
         "       kdsprint help | --help | --version\n"
         "\n"
@@ -238,11 +255,17 @@ int print_help(const command_line &) {
         "           line: WHEN is auto (the default: on a terminal that is standard\n"
         "           output, unless NO_COLOR is set), always (--color alone) or never\n"
         "  --html   write the delta as one HTML page\n"
+        "  --stat   write one line per heading group with a difference, how many of its\n"
+        "           lines are lost, new and changed, then the totals\n"
+        "  --exit-code  exit 0 when the reports are the same (the date and time of the\n"
+        "           configuration do not count), 1 when they differ, 2 for trouble\n"
+        "  -q, --quiet  the same as --exit-code, writing nothing\n"
         "  -        as IMAGE, OLD or NEW: read that image from standard input\n"
         "  --       every later argument is a command or an image, not an option\n"
         "\n"
         "Options may stand before or after the images.\n"
-        "Exit status: 0 written, 1 the report could not be written, 2 bad usage or a bad image.\n",
+        "Exit status: 0 written, 1 the report could not be written, 2 bad usage or a bad image;\n"
+        "delta with --exit-code or -q: 0 the same, 1 different, 2 anything went wrong.\n",
         stdout);
     return exit_ok;
 }

@@ -72,6 +72,8 @@ TEST(BashCompletion, CommandsOptionsValuesAndImages) {
         {{"report", "--"}, {"--help", "--output=", "--short", "--version"}},
         {{"office.kds", "--s"}, {"--short"}},
         {{"delta", "a.kds", "b.kds", "--c"}, {"--color", "--color="}},
+        {{"delta", "-"}, {"--color", "--color=", "--exit-code", "--help", "--html", "--output=", "--quiet", "--short",
+                          "--stat", "--version", "-h", "-o", "-q"}},
         {{"--sh"}, {"--short"}},
         {{"--co"}, {"--color", "--color="}},
         {{"check", "-"}, {"--help", "--version", "-h"}},
