@@ -31,12 +31,6 @@ std::string group_name(const kds::delta_group &g) {
     return std::string(reinterpret_cast<const char *>(p + start), end - start);
 }
 
-// What a difference counts as.
-enum class difference_kind : uint8_t { lost, added, changed };
-
-// A changed line counts as the library classifies it.
-difference_kind kind_of(const kds::delta_change &) { return difference_kind::changed; }
-
 group_count &current_group(delta_tally &t) {
     if (t.current == delta_tally::no_current) {
         t.groups.push_back({kds::no_group, no_heading_name, 0, 0, 0});
@@ -45,18 +39,20 @@ group_count &current_group(delta_tally &t) {
     return t.groups[t.current];
 }
 
-void count(delta_tally &t, difference_kind kind) {
+// Count a difference as what it counts as: a lost line as lost, a new line as new, a
+// changed line as the comparison classified it.
+void count(delta_tally &t, kds::delta_kind kind) {
     group_count &g = current_group(t);
     switch (kind) {
-    case difference_kind::lost:
+    case kds::delta_kind::counts_as_lost:
         ++g.lost;
         ++t.lost;
         break;
-    case difference_kind::added:
+    case kds::delta_kind::counts_as_new:
         ++g.added;
         ++t.added;
         break;
-    case difference_kind::changed:
+    case kds::delta_kind::changed:
         ++g.changed;
         ++t.changed;
         break;
@@ -92,19 +88,19 @@ void tally_headings(void *context, const kds::delta_line *lines, unsigned count,
 
 void tally_lost(void *context, kds::delta_line line) {
     const tallied_sink &t = of(context);
-    count(*t.tally, difference_kind::lost);
+    count(*t.tally, kds::delta_kind::counts_as_lost);
     if (t.inner != nullptr) t.inner->lost_line(t.inner->context, line);
 }
 
 void tally_new(void *context, kds::delta_line line) {
     const tallied_sink &t = of(context);
-    count(*t.tally, difference_kind::added);
+    count(*t.tally, kds::delta_kind::counts_as_new);
     if (t.inner != nullptr) t.inner->new_line(t.inner->context, line);
 }
 
 void tally_changed(void *context, const kds::delta_change &change) {
     const tallied_sink &t = of(context);
-    count(*t.tally, kind_of(change));
+    count(*t.tally, change.kind);
     if (t.inner != nullptr) t.inner->changed_line(t.inner->context, change);
 }
 

@@ -56,6 +56,17 @@ TEST(DeltaTally, StatLinesByGroupThenTheSummary) {
                   "3 groups, 3 lost, 1 new, 1 changed\n");
 }
 
+// A row that was empty and now holds values is new; one whose values all went is lost.
+TEST(DeltaTally, ChangedLinesCountAsTheComparisonClassifiesThem) {
+    counting c;
+    c.group(30, "Number Name\r\n");
+    c.changed("98     \r\n", "98     Door\r\n");
+    c.changed("99     Taxi\r\n", "99\r\n");
+    c.changed("97     Taxi\r\n", "\r\n");
+    c.changed("96     Taxi\r\n", "96     Bar\r\n");
+    EXPECT_EQ(kds_cli::summary_line(c.tally), "1 group, 2 lost, 1 new, 1 changed");
+}
+
 TEST(DeltaTally, NamesInTheOutputsCharsetAndSingularGroup) {
     struct charset_case {
         charset cs;
