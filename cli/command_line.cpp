@@ -76,8 +76,10 @@ bool set_output(command_line &line, const char *value) {
     line.output = value;
     return *value != '\0';
 }
-bool set_short(command_line &line, const char *) {
-    line.short_report = true;
+// An option that only switches something on.
+template <bool command_line::*flag>
+bool set_flag(command_line &line, const char *) {
+    line.*flag = true;
     return true;
 }
 bool set_colour(command_line &line, const char *value) {
@@ -86,22 +88,6 @@ bool set_colour(command_line &line, const char *value) {
         return true;
     }
     return parse_colour_when(value, line.colour);
-}
-bool set_html(command_line &line, const char *) {
-    line.html = true;
-    return true;
-}
-bool set_stat(command_line &line, const char *) {
-    line.stat = true;
-    return true;
-}
-bool set_exit_code(command_line &line, const char *) {
-    line.exit_code = true;
-    return true;
-}
-bool set_quiet(command_line &line, const char *) {
-    line.quiet = true;
-    return true;
 }
 bool ask_help(command_line &line, const char *) {
     line.run = print_help;
@@ -117,13 +103,13 @@ constexpr option_spec options[] = {
     // name         value                   commands                 sets
     {"-o",          option_value::required, for_report | for_delta,  set_output},
     {"--output",    option_value::required, for_report | for_delta,  set_output},
-    {"--short",     option_value::none,     for_report | for_delta,  set_short},
+    {"--short",     option_value::none,     for_report | for_delta,  set_flag<&command_line::short_report>},
     {"--color",     option_value::optional, for_delta,               set_colour},
-    {"--html",      option_value::none,     for_delta,               set_html},
-    {"--stat",      option_value::none,     for_delta,               set_stat},
-    {"--exit-code", option_value::none,     for_delta,               set_exit_code},
-    {"-q",          option_value::none,     for_delta,               set_quiet},
-    {"--quiet",     option_value::none,     for_delta,               set_quiet},
+    {"--html",      option_value::none,     for_delta,               set_flag<&command_line::html>},
+    {"--stat",      option_value::none,     for_delta,               set_flag<&command_line::stat>},
+    {"--exit-code", option_value::none,     for_delta,               set_flag<&command_line::exit_code>},
+    {"-q",          option_value::none,     for_delta,               set_flag<&command_line::quiet>},
+    {"--quiet",     option_value::none,     for_delta,               set_flag<&command_line::quiet>},
     // --help and --version end the parsing: they run at once, whatever else is given.
     {"--help",      option_value::none,     all_commands,            ask_help},
     {"-h",          option_value::none,     all_commands,            ask_help},
