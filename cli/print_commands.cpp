@@ -85,11 +85,8 @@ int run_delta(const command_line &line) {
     if (is_stdin_operand(old_name) && is_stdin_operand(new_name))
         return usage_error("only one image can come from standard input");
     if (int status = check_delta_options(line); status != exit_ok) return status;
-    // With --exit-code or --quiet, whatever goes wrong is told apart from a difference.
-    const bool tell_difference = line.exit_code || line.quiet;
     loaded_image old_image, new_image;
-    if (!load_image(old_name, old_image) || !load_image(new_name, new_image))
-        return tell_difference ? exit_trouble : exit_usage;
+    if (!load_image(old_name, old_image) || !load_image(new_name, new_image)) return exit_usage;  // 2, as for trouble
     const delta_view view = view_of(line);
     delta_tally tally;
     // An image from standard input is named "-" in the title, with no date and time.
@@ -107,7 +104,8 @@ int run_delta(const command_line &line) {
         const file_identity inputs[] = {old_image.source, new_image.source};
         status = write_report(line, inputs, compare_into);
     }
-    if (!tell_difference) return status;
+    // With --exit-code or --quiet, whatever went wrong is told apart from a difference.
+    if (!line.exit_code && !line.quiet) return status;
     if (status != exit_ok) return exit_trouble;
     return reports_differ(tally) ? exit_differ : exit_ok;
 }

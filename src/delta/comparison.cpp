@@ -83,8 +83,8 @@ void note_group(const run_state &rs, delta_side &s) {
     const delta_snapshot &snap = *s.snap;
     if (!begins_heading_group(element_of(s), snap.cursor.repeat_index)) return;
     s.group.entry = static_cast<uint16_t>(snap.cursor.position - rs.plan.first);
-    s.group.length = snap.length;
-    std::memcpy(s.group.heading, snap.line, snap.length);
+    s.group.length = snap.length < line_capacity ? snap.length : static_cast<uint16_t>(line_capacity);
+    std::memcpy(s.group.heading, snap.line, s.group.length);
 }
 
 void render_side(run_state &rs, delta_side &s) {
