@@ -93,6 +93,7 @@ int record_delta(kds::run_state &rs, int mode, void *old_db, void *new_db, const
                 ++p.r->changes_apart;
             p.events.changed_line(p.events.context, change);
         },
+        [](void *c, const kds::delta_group &group) { recorder_of(c).events.group(recorder_of(c).events.context, group); },
     };
     void *(*const obtain)(std::size_t) = kds::obtain_snapshot_memory;
     kds::obtain_snapshot_memory = obtain_noted_snapshot;
@@ -159,6 +160,7 @@ std::string framed_delta(const recording &events) {
             break;
         case recorded_event::lost: file += "-- " + e.lines[0]; break;
         case recorded_event::added: file += e.lines[0]; break;
+        case recorded_event::group: break;  // counted by the views, not written
         case recorded_event::changed:
             if (e.new_trimmed == 0)
                 file += "\n-- " + e.lines[0].substr(0, e.old_trimmed) + "\n";
@@ -245,7 +247,8 @@ void check_change(const std::string &old_line, const std::string &new_line, cons
 }
 
 bool opens_passage(const recorded_event &e) {
-    return e.kind == recorded_event::lost || e.kind == recorded_event::added || e.kind == recorded_event::headings;
+    return e.kind == recorded_event::lost || e.kind == recorded_event::added || e.kind == recorded_event::headings ||
+           e.kind == recorded_event::group;
 }
 
 bool is_difference(const recorded_event &e) {
@@ -264,6 +267,7 @@ bool holds(const std::vector<T> &v, const T &x) {
 void check_delta_events(const delta_recording &r, const char *what) {
     const recording &events = r.events;
     if (events.empty() || events[0].kind != recorded_event::title) fail("%s: the delta does not open with its title", what);
+    uint32_t last_group = 0x10000;  // no group given yet
     for (std::size_t k = 0; k < events.size(); ++k) {
         const recorded_event &e = events[k];
         const recorded_event *next = k + 1 < events.size() ? &events[k + 1] : nullptr;
@@ -278,7 +282,7 @@ void check_delta_events(const delta_recording &r, const char *what) {
             std::size_t end = k + 1;
             bool has_line = false;
             for (; end < events.size() && opens_passage(events[end]); ++end)
-                has_line = has_line || events[end].kind != recorded_event::headings;
+                has_line = has_line || events[end].kind == recorded_event::lost || events[end].kind == recorded_event::added;
             if (!has_line) fail("%s: a realignment without a lost or new line", what);
             break;
         }
@@ -289,6 +293,13 @@ void check_delta_events(const delta_recording &r, const char *what) {
             if (next == nullptr || !is_difference(*next)) fail("%s: a heading block not followed by a difference", what);
             if (e.flag != (next->kind == recorded_event::lost))
                 fail("%s: the lost-line mark of a heading block does not match the line after it", what);
+            break;
+        case recorded_event::group:
+            // Given in front of the first difference of another group, before its headings.
+            if (next == nullptr || !(is_difference(*next) || next->kind == recorded_event::headings))
+                fail("%s: a group not followed by its difference", what);
+            if (e.entry == last_group) fail("%s: the same group given twice in a row", what);
+            last_group = e.entry;
             break;
         case recorded_event::lost: check_report_line(e.lines[0], what, "lost line"); break;
         case recorded_event::added: check_report_line(e.lines[0], what, "new line"); break;

@@ -52,6 +52,31 @@ private:
     int fd_;
 };
 
+// A stream in memory for a writer that takes a stream; its text read back.
+class memory_stream {
+public:
+    memory_stream() : stream_(open_memstream(&buffer_, &size_)) {
+        if (stream_ == nullptr) std::abort();
+    }
+    ~memory_stream() {
+        std::fclose(stream_);
+        std::free(buffer_);
+    }
+    memory_stream(const memory_stream &) = delete;
+    memory_stream &operator=(const memory_stream &) = delete;
+
+    std::FILE *stream() const { return stream_; }
+    std::string text() const {
+        std::fflush(stream_);
+        return std::string(buffer_, size_);
+    }
+
+private:
+    char *buffer_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE *stream_;
+};
+
 // A broken promise: say which, and stop so that the fuzzer keeps the input.
 [[noreturn]] inline void fail(const char *format, ...) {
     std::va_list args;

@@ -1,9 +1,11 @@
 // Fuzz target: the tool's views of two images given as one input (image_pair.h says
 // how the input holds them). When both images load, their delta is shown as the HTML
-// page, in colour for a UTF-8 and for an ISO 8859-1 terminal, and as UTF-8 text.
+// page, in colour for a UTF-8 and for an ISO 8859-1 terminal, as its counts by heading
+// group (--stat) and as UTF-8 text.
 // Whatever the images hold, the page parses as HTML whose every element and attribute
 // is the page's own, and no view holds a control byte but those it writes itself.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include <cstdio>
@@ -47,23 +49,17 @@ constexpr element_rule delta_page[] = {
 constexpr const char *delta_page_classes =
     "files delta summary name date gap heading lost new changed old mark text count-lost count-new count-changed";
 
-void check_html(int mode, accs_image *old_image, accs_image *new_image) {
-    kds_cli::html_view v{};
-    kds::run_state rs{};
-    if (kds::report_delta(rs, mode, old_image, new_image, old_name, new_name, kds_cli::html_sink(v)) != 1)
-        kds_fuzz::fail("delta page: the comparison was not reported whole");
-    const std::string page = kds_cli::html_page(v);
-    kds_fuzz::check_view_text(page, true, {kds_fuzz::line_ends::lf, false}, "delta page");
-    kds_fuzz::check_page(page, delta_page, delta_page_classes, "delta page");
-}
-
-void check_colour(int mode, accs_image *old_image, accs_image *new_image, kds_cli::charset cs) {
-    const char *what = cs == kds_cli::charset::utf8 ? "colour view, UTF-8" : "colour view, ISO 8859-1";
-    kds_cli::colour_view v{nullptr, cs, {}, false};
-    kds::run_state rs{};
-    if (kds::report_delta(rs, mode, old_image, new_image, old_name, new_name, kds_cli::colour_sink(v)) != 1)
-        kds_fuzz::fail("%s: the comparison was not reported whole", what);
-    kds_fuzz::check_view_text(v.text, cs == kds_cli::charset::utf8, {kds_fuzz::line_ends::crlf, true}, what);
+// A view of the delta as the delta command writes it, in the locale `locale` (which
+// decides the charset of the terminal).
+std::string view_of(kds_cli::delta_view view, int mode, const kds_fuzz::image_pair &images, const char *locale,
+                    const char *what) {
+    setenv("LC_ALL", locale, 1);
+    kds_fuzz::memory_stream out;
+    kds_cli::delta_tally tally;
+    if (kds_cli::write_delta_view(view, mode, images.old_image(), images.new_image(), old_name, new_name,
+                                  out.stream(), tally) != 1)
+        kds_fuzz::fail("%s: not written whole", what);
+    return out.text();
 }
 
 // The delta report as UTF-8 text (--utf8): the charset converted, every line end and
@@ -83,11 +79,19 @@ void check_utf8_text(int mode, accs_image *old_image, accs_image *new_image) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    using kds_cli::delta_view;
+    using kds_fuzz::line_ends;
     const kds_fuzz::image_pair images(data, size);
     if (!images.loaded()) return 0;
-    check_html(0, images.old_image(), images.new_image());
-    check_colour(0, images.old_image(), images.new_image(), kds_cli::charset::utf8);
-    check_colour(1, images.old_image(), images.new_image(), kds_cli::charset::latin1);
+    const std::string page = view_of(delta_view::html, 0, images, "C.UTF-8", "delta page");
+    kds_fuzz::check_view_text(page, true, {line_ends::lf, false}, "delta page");
+    kds_fuzz::check_page(page, delta_page, delta_page_classes, "delta page");
+    kds_fuzz::check_view_text(view_of(delta_view::colour, 0, images, "C.UTF-8", "colour view, UTF-8"), true,
+                              {line_ends::crlf, true}, "colour view, UTF-8");
+    kds_fuzz::check_view_text(view_of(delta_view::colour, 1, images, "C", "colour view, ISO 8859-1"), false,
+                              {line_ends::crlf, true}, "colour view, ISO 8859-1");
+    kds_fuzz::check_view_text(view_of(delta_view::stat, 0, images, "C.UTF-8", "counts by group"), true,
+                              {line_ends::lf, false}, "counts by group");
     check_utf8_text(1, images.old_image(), images.new_image());
     return 0;
 }

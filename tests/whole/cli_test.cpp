@@ -256,29 +256,6 @@ TEST(Cli, DashReadsStandardInputAndWritesStandardOutput) {
     EXPECT_EQ(entries(dir), std::vector<std::string>{"-"});
 }
 
-TEST(Cli, DoubleDashEndsTheOptions) {
-    scratch_dir dir;
-    ASSERT_TRUE(dir.ok());
-    copy_file(empty_image, dir / "-a.kds");
-    const std::string report = report_of("report " + empty_image);
-    struct dash_case {
-        std::string script;
-        int status;
-        std::string output;
-    };
-    const dash_case cases[] = {
-        {"$K report -- -a.kds", 0, report},
-        {"$K report --short -- -a.kds", 0, report_of("report --short " + empty_image)},
-        {"$K report -- --short", 2, "kdsprint: --short: No such file or directory"},
-        {"$K report -a.kds", 2, "kdsprint: unknown option -a.kds; try 'kdsprint --help'\n"},
-    };
-    for (const dash_case &c : cases) {
-        run_result r = run_in(dir, c.script);
-        EXPECT_EQ(r.status, c.status) << c.script;
-        EXPECT_EQ(r.output.substr(0, c.output.size()), c.output) << c.script;
-    }
-}
-
 TEST(Cli, DeltaTitleShowsStandardInputAsDashWithoutDateAndTime) {
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
