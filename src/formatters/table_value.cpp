@@ -25,6 +25,9 @@ void store_element(uint8_t *buf, unsigned k, uint16_t v) { std::memcpy(buf + 2 *
 uint8_t format_table_value(run_state &rs, int table, uint16_t idx1, uint16_t idx2) {
     // Tables 8 and 74 hold one 32-bit amount; tables 83 and 238 are read by key, with
     // the scan position and the key marker in front of the record.
+    // The record buffer is cleared before each read into it: what a short record does not
+    // hold reads as 0, never as the record read before it, so that a line shows its image
+    // alone whatever was rendered before it (the two sides of a delta included).
     alignas(8) uint8_t local[max_record_bytes];
     uint8_t *buf = rs.record_buf;
     if (is_amount_table(table)) {
@@ -35,6 +38,8 @@ uint8_t format_table_value(run_state &rs, int table, uint16_t idx1, uint16_t idx
         std::memset(local, 0, sizeof local);
         store_element(local, 0, rs.scan_record);
         store_element(local, 1, key_marker);
+    } else {
+        std::memset(rs.record_buf, 0, sizeof rs.record_buf);
     }
 
     const uint8_t count = static_cast<uint8_t>(db_rddtb(table, idx1, idx2, buf));

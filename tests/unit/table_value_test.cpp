@@ -54,6 +54,25 @@ rec 49 5 - count 0x1234 w 7
     }
 }
 
+// What a short record does not hold reads as 0, whatever record was read before it: the
+// date of two elements shows the year 00 after a time whose third element is 5.
+TEST(TableValue, ShortRecordReadsAsZeroPastItsEnd) {
+    kds_test::image img(R"(
+rec 15 - - w 23 9 5 0
+rec 11 - - w 24 6
+)");
+    for (bool time_first : {false, true}) {
+        SCOPED_TRACE(time_first ? "after the time" : "alone");
+        kds::run_state rs = kds_test::prepared_run();
+        if (time_first) {
+            ASSERT_EQ(kds::format_table_value(rs, 15, 0xFFFF, 0xFFFF), 4);
+            rs.line_len = 0;
+        }
+        EXPECT_EQ(kds::format_table_value(rs, 11, 0xFFFF, 0xFFFF), 2);
+        EXPECT_EQ(line(rs), "24.06.00");
+    }
+}
+
 // Tables 8 and 74 (one 32-bit amount) and 83 and 238 (keyed) are read into buffers of
 // their own: the record of the last other table stays in the record buffer.
 TEST(TableValue, AmountAndKeyedTablesLeaveTheRecordBufferAlone) {
