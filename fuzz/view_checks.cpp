@@ -35,6 +35,7 @@ void check_view_text(std::string_view text, bool utf8, view_controls allowed, co
         if (c == '\x1b' && allowed.sgr) used = sgr_length(text.substr(i));
         bool own_line_end = false;
         switch (allowed.ends) {
+        case line_ends::none: break;
         case line_ends::lf: own_line_end = c == '\n'; break;
         case line_ends::crlf:
             own_line_end = (c == '\r' && text.substr(i, 2) == "\r\n") || (c == '\n' && i > 0 && text[i - 1] == '\r');

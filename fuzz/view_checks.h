@@ -10,6 +10,7 @@ namespace kds_fuzz {
 
 // The line ends a view writes.
 enum class line_ends : uint8_t {
+    none,         // a text of one line
     lf,           // LF alone
     crlf,         // CR LF; a CR stands only in front of an LF
     as_they_come  // CR and LF each as the text has them (the delta report's own)
