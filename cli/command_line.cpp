@@ -88,6 +88,10 @@ bool set_html(command_line &line, const char *) {
     line.html = true;
     return true;
 }
+bool set_quiet(command_line &line, const char *) {
+    line.quiet = true;
+    return true;
+}
 bool ask_help(command_line &line, const char *) {
     line.run = print_help;
     return true;
@@ -104,6 +108,7 @@ constexpr option_spec options[] = {
     {"--short",   option_value::none,     for_report | for_delta, set_short},
     {"--color",   option_value::optional, for_delta,              set_colour},
     {"--html",    option_value::none,     for_delta,              set_html},
+    {"--quiet",   option_value::none,     for_check,              set_quiet},
     // --help and --version end the parsing: they run at once, whatever else is given.
     {"--help",    option_value::none,     all_commands,           ask_help},
     {"-h",        option_value::none,     all_commands,           ask_help},
@@ -189,13 +194,16 @@ int print_help(const command_line &) {
     std::fputs(
         "usage: kdsprint report IMAGE [-o FILE] [--short]\n"
         "       kdsprint delta OLD NEW [-o FILE] [--short] [--color[=WHEN] | --html]\n"
-        "       kdsprint check IMAGE...\n"
+        "       kdsprint check IMAGE... [--quiet]\n"
         "       kdsprint help | --help | --version\n"
         "\n"
         "  report   print the configuration report of the image file IMAGE\n"
         "  delta    print the lines in which the reports of OLD and NEW differ\n"
-        "  check    list what the image files set that no report reads or can show\n"
-        "           (exit 1 when there is something, 2 when an image does not load)\n"
+        "  check    list, as FILE:LINE:COLUMN: what, what the image files set that the\n"
+        "           report never reads or cannot show as meant: records of tables or\n"
+        "           indexes it never reads, no report language, control characters in\n"
+        "           strings, coded values it has no text for (exit 1 when there is\n"
+        "           something, 2 when an image does not load)\n"
         "  help     print this help\n"
         "  -o FILE  write the report to FILE, replacing it only once the report is whole;\n"
         "           without -o, or with -o -, the report goes to standard output\n"
@@ -208,6 +216,7 @@ int print_help(const command_line &) {
         "           line: WHEN is auto (the default: on a terminal that is standard\n"
         "           output, unless NO_COLOR is set), always (--color alone) or never\n"
         "  --html   write the delta as one HTML page\n"
+        "  --quiet  (check) print nothing; the exit status tells\n"
         "  -        as IMAGE, OLD or NEW: read that image from standard input\n"
         "\n"
         "Exit status: 0 written, 1 the report could not be written, 2 bad usage or a bad image.\n",

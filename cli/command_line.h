@@ -20,6 +20,7 @@ struct command_line {
     bool short_report = false;           // --short
     colour_when colour = colour_when::automatic;  // --color[=WHEN]
     bool html = false;                   // --html
+    bool quiet = false;                  // --quiet
 };
 
 // Parse the arguments into `line`. Returns exit_ok when line.run is ready to run, or

@@ -1,6 +1,8 @@
 // Loading the images named on the command line; "-" names standard input.
 #pragma once
 
+#include <string>
+
 #include "accs_image.h"
 #include "file_identity.h"
 
@@ -26,8 +28,12 @@ struct loaded_image {
     ~loaded_image() { accs_free_image(image); }
 };
 
+// Read the text of the image file named by `operand`, or standard input for "-", and
+// the identity of the file. Returns 0, or the errno value of the failure.
+int read_image_text(const char *operand, std::string &text, file_identity &source);
+
 // Load the image file named by `operand`, or standard input for "-". On failure writes
-// the message (file and line, or file and reason) and returns false.
+// the message (file, line and column, or file and reason) and returns false.
 bool load_image(const char *operand, loaded_image &out);
 
 }  // namespace kds_cli
