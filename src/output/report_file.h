@@ -10,7 +10,8 @@
 namespace kds {
 
 // Create or truncate the report file for binary writing and obtain out_buf.
-// Returns false (and holds nothing) when either fails.
+// Returns false (and holds nothing) when either fails, with errno saying why: EINVAL
+// for a null name, ENOMEM when out_buf cannot be had, else the reason of the open.
 bool open_report_file(run_state &rs, const char *name);
 
 // Append the first line_len bytes of line_buf to out_buf.
@@ -20,7 +21,8 @@ void emit_line(run_state &rs);
 void flush_out_buf(run_state &rs);
 
 // Flush, close the file and release out_buf. Returns false when a write or the
-// close failed at any time since the file was opened.
+// close failed at any time since the file was opened; errno then holds the reason of
+// the first failure.
 bool close_report_file(run_state &rs);
 
 // Writers of the delta report that bypass the line buffer.

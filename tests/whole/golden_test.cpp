@@ -41,7 +41,8 @@ protected:
 };
 
 TEST_F(Golden, ReportsOfTheSamples) {
-    for (const char *name : {"empty", "office", "office-changed", "showcase", "showcase-changed", "showcase-02"}) {
+    for (const char *name :
+         {"empty", "office", "office-changed", "showcase", "showcase-changed", "showcase-02", "template"}) {
         accs_image *img = load(std::string("samples/") + name + ".kds");
         ASSERT_EQ(PrintKDS(0, img, out("full").c_str()), 1);
         EXPECT_EQ(read_file(out("full")), read_file(std::string("tests/golden/") + name + ".report.txt")) << name;
