@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,6 +103,23 @@ TEST_F(Golden, DeltaOfEveryImageAgainstItselfAndAnEmptyImage) {
         accs_free_image(img);
     }
     accs_free_image(empty);
+}
+
+}  // namespace
+
+namespace {
+
+// The template names, for each block, the section of the report that shows it as
+// `Section N, "TITLE"`: each is a section of the report reference.
+TEST(Template, NamesSectionsOfTheReportReference) {
+    const std::string reference = kds_test::read_file(KDS_SOURCE_DIR "/docs/report-reference.md");
+    const std::string text = kds_test::read_file(KDS_SOURCE_DIR "/samples/template.kds");
+    const std::regex section(R"re(Section (\d+), "([^"]+)")re");
+    int named = 0;
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), section); m != std::sregex_iterator(); ++m, ++named)
+        EXPECT_NE(reference.find("\n### " + (*m)[1].str() + ". " + (*m)[2].str() + "\n"), std::string::npos)
+            << (*m)[0];
+    EXPECT_GE(named, 8);
 }
 
 }  // namespace
