@@ -596,7 +596,8 @@ element:
 
 A record that the report would read but that the image does not hold leaves its column
 empty (or shows `-` where the kind says so); the line itself is printed all the same.
-`kdsprint check IMAGE` names the records of an image that no report reads.
+`kdsprint check IMAGE` names the records of an image that no report reads, and the values
+it would not show as meant: control characters, and codes that have no text here.
 )";
 
 void write_sections(std::ostream &out) {
