@@ -98,6 +98,7 @@ private:
 
     bool fail(const char *format, ...) __attribute__((format(printf, 2, 3)));
     bool fail_file(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    void write_fault(bool at_place, const char *format, va_list args) __attribute__((format(printf, 3, 0)));
     bool fail_unknown(const char *what, std::string_view word, const keyword *known, std::size_t count,
                       std::string_view also = {});
     unsigned column_of(const char *p);
@@ -200,27 +201,30 @@ void parser::start_line(std::string_view line) {
     counted_column_ = 1;
 }
 
-// Writes "FILE:LINE:COLUMN: message" into err, the column that of place_. Returns false,
-// so that readers can end with it.
+// Writes "FILE:LINE:COLUMN: message" into err, the column that of place_, or for a fault
+// of the file as a whole "FILE: message".
+void parser::write_fault(bool at_place, const char *format, va_list args) {
+    if (err_ == nullptr || err_size_ == 0) return;
+    const int n = at_place ? std::snprintf(err_, err_size_, "%s:%u:%u: ", name_, line_, column_of(place_))
+                           : std::snprintf(err_, err_size_, "%s: ", name_);
+    if (n < 0 || static_cast<std::size_t>(n) >= err_size_) return;
+    std::vsnprintf(err_ + n, err_size_ - n, format, args);
+}
+
+// A fault at place_. Returns false, so that readers can end with it.
 bool parser::fail(const char *format, ...) {
-    if (err_ == nullptr || err_size_ == 0) return false;
-    int n = std::snprintf(err_, err_size_, "%s:%u:%u: ", name_, line_, column_of(place_));
-    if (n < 0 || static_cast<std::size_t>(n) >= err_size_) return false;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(err_ + n, err_size_ - n, format, args);
+    write_fault(true, format, args);
     va_end(args);
     return false;
 }
 
-// Writes "FILE: message", for a fault of the file as a whole.
+// A fault of the file as a whole.
 bool parser::fail_file(const char *format, ...) {
-    if (err_ == nullptr || err_size_ == 0) return false;
-    int n = std::snprintf(err_, err_size_, "%s: ", name_);
-    if (n < 0 || static_cast<std::size_t>(n) >= err_size_) return false;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(err_ + n, err_size_ - n, format, args);
+    write_fault(false, format, args);
     va_end(args);
     return false;
 }
