@@ -25,7 +25,7 @@ int print_version(const command_line &) {
 // ---------------------------------------------------------------------------------
 
 // One bit per command, for the commands an option applies to.
-enum command_bit : unsigned { for_report = 1u << 0, for_delta = 1u << 1, for_help = 1u << 2, for_check = 1u << 3 };
+enum command_bit : unsigned { for_report = 1u << 0, for_delta = 1u << 1, for_help = 1u << 2, for_check = 1u << 3, for_textconv = 1u << 4 };
 
 constexpr unsigned any_count = UINT_MAX;  // the most operands of a command that takes a list
 
@@ -47,6 +47,7 @@ constexpr command_spec commands[] = {
     {"delta",  for_delta,  2, 2,            "delta takes two image files, OLD and NEW", run_delta},
     {"help",   for_help,   0, 0,            "help takes no operands",                   print_help},
     {"check",  for_check,  1, any_count,    "check takes one or more image files",      run_check},
+    {"textconv", for_textconv, 1, 1,        "textconv takes one image file",            run_textconv},
 };
 // clang-format on
 
@@ -88,6 +89,14 @@ bool set_html(command_line &line, const char *) {
     line.html = true;
     return true;
 }
+bool set_utf8(command_line &line, const char *) {
+    line.text = text_choice::utf8;
+    return true;
+}
+bool set_raw(command_line &line, const char *) {
+    line.text = text_choice::raw;
+    return true;
+}
 bool set_quiet(command_line &line, const char *) {
     line.quiet = true;
     return true;
@@ -108,6 +117,8 @@ constexpr option_spec options[] = {
     {"--short",   option_value::none,     for_report | for_delta, set_short},
     {"--color",   option_value::optional, for_delta,              set_colour},
     {"--html",    option_value::none,     for_delta,              set_html},
+    {"--utf8",    option_value::none,     for_report | for_delta, set_utf8},
+    {"--raw",     option_value::none,     for_report | for_delta, set_raw},
     {"--quiet",   option_value::none,     for_check,              set_quiet},
     // --help and --version end the parsing: they run at once, whatever else is given.
     {"--help",    option_value::none,     all_commands,           ask_help},
@@ -192,13 +203,17 @@ int parse_command_line(int argc, char **argv, command_line &line) {
 
 int print_help(const command_line &) {
     std::fputs(
-        "usage: kdsprint report IMAGE [-o FILE] [--short]\n"
-        "       kdsprint delta OLD NEW [-o FILE] [--short] [--color[=WHEN] | --html]\n"
+        "usage: kdsprint report IMAGE [-o FILE] [--short] [--utf8 | --raw]\n"
+        "       kdsprint delta OLD NEW [-o FILE] [--short] [--utf8 | --raw] [--color[=WHEN] | --html]\n"
+        "       kdsprint textconv IMAGE\n"
         "       kdsprint check IMAGE... [--quiet]\n"
         "       kdsprint help | --help | --version\n"
         "\n"
         "  report   print the configuration report of the image file IMAGE\n"
         "  delta    print the lines in which the reports of OLD and NEW differ\n"
+        "  textconv print the report of IMAGE as --utf8 text, for git's diff; an image\n"
+        "           that does not load gives one line with the reason, then the first\n"
+        "           2000 lines of the file's text (exit 0)\n"
         "  check    list, as FILE:LINE:COLUMN: what, what the image files set that the\n"
         "           report never reads or cannot show as meant: records of tables or\n"
         "           indexes it never reads, no report language, control characters in\n"
@@ -216,6 +231,11 @@ int print_help(const command_line &) {
         "           line: WHEN is auto (the default: on a terminal that is standard\n"
         "           output, unless NO_COLOR is set), always (--color alone) or never\n"
         "  --html   write the delta as one HTML page\n"
+        "  --utf8   write the text in UTF-8: the report with LF alone at each line end and\n"
+        "           no white space before it; the delta with its line ends and spaces kept\n"
+        "  --raw    write the report's own bytes (ISO 8859-1, CR LF line ends); the default\n"
+        "           unless standard output is a terminal and the locale's charset is UTF-8\n"
+        "           (--utf8 and --raw leave the colour view and the page as they are)\n"
         "  --quiet  (check) print nothing; the exit status tells\n"
         "  -        as IMAGE, OLD or NEW: read that image from standard input\n"
         "\n"

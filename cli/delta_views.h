@@ -14,8 +14,9 @@ namespace kds_cli {
 // ---- Terminal in colour ------------------------------------------------------------
 
 // Lost lines red after "-- ", new lines green, headings bold, a changed line as the old
-// line in red and the new line in green with their differing columns in reverse video;
-// everything else as the delta report has it, line ends included.
+// line in red and the new line in green with their differing words in reverse video (the
+// old line after "-- " where the delta report writes the change as its old and its new
+// text); everything else as the delta report has it, line ends included.
 struct colour_view {
     std::FILE *out;  // written to as the text grows and by finish_colour_view; null: kept in text
     charset cs;
@@ -31,7 +32,8 @@ bool finish_colour_view(colour_view &v);
 // ---- HTML page ---------------------------------------------------------------------
 
 // One self-contained page: the title with both files and their dates, a summary line,
-// and the lost, new and changed lines as rows of a table in the report's columns.
+// and the lost, new and changed lines as rows of a table in the report's columns, the
+// old and new row of a change with their differing words marked.
 struct html_view {
     std::string page_title;  // both file names
     std::string head;        // heading and the files
@@ -62,10 +64,9 @@ charset locale_charset();
 
 enum class delta_view : uint8_t { colour, html };
 
-// Compare the two images and write the view into the file `path` (created or
-// truncated), as PrintDeltaKDS writes the delta report. Returns 1 when it was written
-// whole, 0 when the file cannot be opened or the comparison or a write failed.
+// Compare the two images and write the view into `out` (left open). Returns 1 when it
+// was written whole, 0 when the comparison or a write failed.
 int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, const char *old_name,
-                     const char *new_name, const char *path);
+                     const char *new_name, std::FILE *out);
 
 }  // namespace kds_cli

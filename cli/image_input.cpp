@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
 #include "messages.h"
 
@@ -46,15 +45,19 @@ int read_image_text(const char *operand, std::string &text, file_identity &sourc
     return 0;
 }
 
-bool load_image(const char *operand, loaded_image &out) {
-    std::string text;
-    const char *label = operand_label(operand);
-    if (int reason = read_image_text(operand, text, out.source); reason != 0) {
-        say("%s: %s", label, std::strerror(reason));
+bool read_image_file(const char *operand, std::string &text, file_identity &source) {
+    if (int reason = read_image_text(operand, text, source); reason != 0) {
+        say("%s: %s", operand_label(operand), std::strerror(reason));
         return false;
     }
+    return true;
+}
+
+bool load_image(const char *operand, loaded_image &out) {
+    std::string text;
+    if (!read_image_file(operand, text, out.source)) return false;
     char err[512] = "";
-    out.image = accs_parse_image(text.data(), text.size(), label, err, sizeof err);
+    out.image = accs_parse_image(text.data(), text.size(), operand_label(operand), err, sizeof err);
     if (out.image == nullptr) say("%s", err);
     return out.image != nullptr;
 }
