@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -94,15 +95,15 @@ void find_controls(kds::run_state &rs, const accs_statement &s, kds::rendering r
     alignas(8) uint8_t record[kds::max_record_bytes] = {};
     std::memcpy(record, s.bytes, std::min(s.length, sizeof record));
     render_record(rs, s, render, record);
-    std::array<bool, 256> on_line{};
-    for (unsigned i = 0; i < rs.line_len; ++i) on_line[rs.line_buf[i]] = is_control_byte(rs.line_buf[i]);
+    std::array<unsigned, 256> on_line{};  // how often each control character is on the line
+    for (unsigned i = 0; i < rs.line_len; ++i)
+        if (is_control_byte(rs.line_buf[i])) ++on_line[rs.line_buf[i]];
 
     std::size_t first_place = s.length;
     std::vector<uint8_t> shown;
     for (unsigned byte = 0; byte < 256; ++byte) {
-        if (!on_line[byte]) continue;
-        render_record(rs, s, render, record);
-        const unsigned before = count_on_line(rs, static_cast<uint8_t>(byte));
+        if (on_line[byte] == 0) continue;
+        const unsigned before = on_line[byte];
         for (std::size_t i = 0; i < s.length && i < sizeof record; ++i) {
             if (record[i] != byte) continue;
             record[i] = stand_in;
