@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "image_check.h"
@@ -18,16 +17,14 @@ int run_check(const command_line &line) {
         const char *label = operand_label(operand);
         std::string text;
         file_identity source;
-        if (int reason = read_image_text(operand, text, source); reason != 0) {
-            if (!line.quiet) say("%s: %s", label, std::strerror(reason));
+        if (!read_image_file(operand, text, source)) {
             status = check_not_loaded;
             continue;
         }
         const text_check c = check_image_text(text, label);
-        if (!line.quiet) {
-            if (c.status == check_not_loaded) say("%s", c.load_error.c_str());
+        if (c.status == check_not_loaded) say("%s", c.load_error.c_str());
+        if (!line.quiet)
             for (const check_finding &f : c.findings) std::printf("%s\n", finding_text(label, f).c_str());
-        }
         status = std::max(status, c.status);
     }
     std::fflush(stdout);

@@ -22,7 +22,9 @@ struct command_line {
     colour_when colour = colour_when::automatic;  // --color[=WHEN]
     bool html = false;                   // --html
     text_choice text = text_choice::automatic;  // --utf8, --raw
-    bool quiet = false;                  // --quiet
+    bool stat = false;                   // --stat
+    bool exit_code = false;              // --exit-code
+    bool quiet = false;                  // -q, --quiet
 };
 
 // Parse the arguments into `line`. Returns exit_ok when line.run is ready to run, or

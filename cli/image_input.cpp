@@ -33,23 +33,18 @@ bool is_stdin_operand(const char *operand) { return std::strcmp(operand, stdin_o
 
 const char *operand_label(const char *operand) { return is_stdin_operand(operand) ? stdin_label : operand; }
 
-int read_image_text(const char *operand, std::string &text, file_identity &source) {
+bool read_image_file(const char *operand, std::string &text, file_identity &source) {
     bool from_stdin = is_stdin_operand(operand);
     int fd = from_stdin ? STDIN_FILENO : open(operand, O_RDONLY | O_CLOEXEC);
     struct stat status {};
     bool read_ok = fd >= 0 && fstat(fd, &status) == 0 && read_all(fd, text);
     int reason = errno;
     if (fd >= 0 && !from_stdin) close(fd);
-    if (!read_ok) return reason;
-    source = identity_of(status);
-    return 0;
-}
-
-bool read_image_file(const char *operand, std::string &text, file_identity &source) {
-    if (int reason = read_image_text(operand, text, source); reason != 0) {
+    if (!read_ok) {
         say("%s: %s", operand_label(operand), std::strerror(reason));
         return false;
     }
+    source = identity_of(status);
     return true;
 }
 

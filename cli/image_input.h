@@ -29,10 +29,7 @@ struct loaded_image {
 };
 
 // Read the whole image file named by `operand`, or standard input for "-", into `text`
-// and note its identity. Returns 0, or the errno value of the failure.
-int read_image_text(const char *operand, std::string &text, file_identity &source);
-
-// The same, but on failure writes the message (file and reason) and returns false.
+// and note its identity. On failure writes the message (file and reason) and returns false.
 bool read_image_file(const char *operand, std::string &text, file_identity &source);
 
 // Load the image file named by `operand`, or standard input for "-". On failure writes

@@ -33,11 +33,21 @@ bool same_lines(const delta_snapshot &a, const delta_snapshot &b);
 // std::free). Tests point it at an allocator that fails.
 extern void *(*obtain_snapshot_memory)(std::size_t size);
 
-// One side of the comparison: its snapshot, its image and whether it has further lines.
+// The heading group a side is in: the plan entry of its first heading and that
+// heading's line.
+struct side_group {
+    uint16_t entry = no_group;
+    uint16_t length = 0;
+    uint8_t heading[line_capacity] = {};
+};
+
+// One side of the comparison: its snapshot, its image, whether it has further lines,
+// and the heading group of its last rendered line.
 struct delta_side {
     delta_snapshot *snap;
     void *db;
     bool more;
+    side_group group = {};
 };
 
 // ---- Title ------------------------------------------------------------------------
@@ -78,6 +88,10 @@ struct context_list {
 
 // An empty list without anchor.
 void clear_context(context_list &c);
+
+// Whether the line of `element`, repeat `repeat`, begins a heading group: the first
+// repeat of a heading whose number below is no heading.
+bool begins_heading_group(uint16_t element, uint16_t repeat);
 
 // Keep the new side's line of `element`, repeat `repeat`, when the element is a heading:
 // the first repeat of a heading below a non-heading element starts a new group; at most

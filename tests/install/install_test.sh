@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed tree as people and other projects use it, one step per run:
 #   install     cmake --install into a fresh prefix
-#   tree        the files, SONAME and RUNPATHs; the tool runs without LD_LIBRARY_PATH
+#   tree        the files, SONAME and RUNPATHs; the tool runs without LD_LIBRARY_PATH;
+#               bash sources the completion
 #   template    a copy of the installed template, changed, checks clean and prints
 #   cmake       the installed example program, built with find_package(kdsprint),
 #               prints the sample office
@@ -50,7 +51,7 @@ tree)
     for f in bin/kdsprint include/kdsprint.h include/accs_image.h \
              "$KDS_LIBDIR/libkdsprint.so.$KDS_VERSION" "$KDS_LIBDIR/libaccsK7Q2.so" "$KDS_LIBDIR/libtext_all.so" \
              "$KDS_LIBDIR/cmake/kdsprint/kdsprintConfig.cmake" "$KDS_LIBDIR/cmake/kdsprint/kdsprintConfigVersion.cmake" \
-             "$KDS_LIBDIR/pkgconfig/kdsprint.pc" share/man/man1/kdsprint.1 \
+             "$KDS_LIBDIR/pkgconfig/kdsprint.pc" share/man/man1/kdsprint.1 share/bash-completion/completions/kdsprint \
              share/doc/kdsprint/README.md share/doc/kdsprint/image-format.md \
              share/doc/kdsprint/examples/print_image.c; do
         [ -f "$prefix/$f" ] || fail "$f is not installed"
@@ -78,6 +79,9 @@ tree)
     done
     "$prefix/bin/kdsprint" report "$image" -o "$work/tool.txt"
     check_report "$work/tool.txt"
+    # The installed completion registers itself for the tool when bash sources it.
+    bash -c "source '$prefix/share/bash-completion/completions/kdsprint' && complete -p kdsprint" >/dev/null ||
+        fail "the bash completion does not register for kdsprint"
     ;;
 template)
     # As a technician starts: copy the template, change a name and add a station.

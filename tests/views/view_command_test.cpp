@@ -59,7 +59,8 @@ TEST(DeltaViewCommand, ColourOfASmallPairByteForByte) {
                red + "001 " + rev + cafe + unrev + "             0711" + rest + reset + "\r\n" +
                green + "001 " + rev + "Bar" + unrev + "              0711" + rest + reset + "\r\n" +
                "\r\n" + green + "003 <Courier>        0713" + rest + reset + "\r\n" +
-               "\r\n" + red + "-- 005 Taxi             0712" + rest + reset + "\r\n";
+               "\r\n" + red + "-- 005 Taxi             0712" + rest + reset + "\r\n" +
+               "\r\n1 group, 1 lost, 1 new, 1 changed\r\n";
     };
     struct locale_case {
         const char *locale;

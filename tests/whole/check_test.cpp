@@ -156,24 +156,27 @@ TEST(Check, ImageThatDoesNotLoadWinsTheExitStatus) {
     EXPECT_NE(r.errors.find("check takes one or more image files"), std::string::npos) << r.errors;
 }
 
-// --quiet prints nothing at all; the exit status alone tells.
-TEST(Check, QuietOnlySetsTheExitStatus) {
+// -q (--quiet) writes no findings; the exit status alone tells. A file that does not load
+// is still named on standard error.
+TEST(Check, QuietWritesNoFindings) {
     const std::string clean = write_image("clean.kds", "kds-image 1\nrec 10 0 - w 1\n");
     const std::string unread = write_image("unread.kds", "kds-image 1\nrec 10 0 - w 1\nrec 4242 0 - w 1\n");
     const std::string broken = write_image("broken.kds", "kds-image 1\nrec 10 0\n");
     const struct {
         std::string args;
         int status;
+        std::string errors;
     } cases[] = {
-        {"--quiet " + clean, 0},
-        {clean + " " + unread + " --quiet", 1},
-        {"--quiet " + unread + " " + broken, 2},
-        {"--quiet /nonexistent/image.kds", 2},
+        {"--quiet " + clean, 0, ""},
+        {clean + " " + unread + " -q", 1, ""},
+        {"-q " + unread + " " + broken, 2, "kdsprint: " + broken + ":2:9: missing second index\n"},
+        {"--quiet /nonexistent/image.kds", 2, "kdsprint: /nonexistent/image.kds: No such file or directory\n"},
     };
     for (const auto &c : cases) {
         check_result r = check(c.args);
         EXPECT_EQ(r.status, c.status) << c.args;
-        EXPECT_EQ(r.output + r.errors, "") << c.args;
+        EXPECT_EQ(r.output, "") << c.args;
+        EXPECT_EQ(r.errors, c.errors) << c.args;
     }
     EXPECT_EQ(check("--quiet").status, 2);  // still a usage error, with its message
 }
