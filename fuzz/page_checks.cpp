@@ -77,7 +77,11 @@ void check_children(const page_rules &p, const xmlNode *parent, const element_ru
     }
 }
 
-void count_parse_error(void *context, xmlErrorPtr) { ++*static_cast<unsigned *>(context); }
+// A parse error counts, but for an element of HTML5 that libxml2's HTML 4 parser does
+// not know (it still parses it as an element, which the rules then check).
+void count_parse_error(void *context, xmlErrorPtr e) {
+    if (e == nullptr || e->code != XML_HTML_UNKNOWN_TAG) ++*static_cast<unsigned *>(context);
+}
 
 }  // namespace
 

@@ -17,7 +17,8 @@ struct element_rule {
     bool text;
 };
 
-// The page as a browser reads it (libxml2's HTML parser): no parse error, every
+// The page as a browser reads it (libxml2's HTML parser): no parse error (an element
+// of HTML5 that the parser does not know is no error), every
 // element one of `rules`, in a parent its rule names, with only the attributes it
 // names, each class one of `classes` (names apart by spaces), and text only in elements
 // that hold text. An element or attribute that came from an image's text breaks these.
