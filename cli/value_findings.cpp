@@ -93,7 +93,7 @@ unsigned count_on_line(const kds::run_state &rs, uint8_t byte) {
 void find_controls(kds::run_state &rs, const accs_statement &s, kds::rendering render,
                    std::vector<check_finding> &out) {
     alignas(8) uint8_t record[kds::max_record_bytes] = {};
-    std::memcpy(record, s.bytes, std::min(s.length, sizeof record));
+    if (s.length > 0) std::memcpy(record, s.bytes, std::min(s.length, sizeof record));  // no bytes: no pointer
     render_record(rs, s, render, record);
     std::array<unsigned, 256> on_line{};  // how often each control character is on the line
     for (unsigned i = 0; i < rs.line_len; ++i)
