@@ -1,7 +1,10 @@
 #include "json_schema.h"
 
+#include <fstream>
 #include <regex>
 #include <string_view>
+
+#include "fuzz_support.h"
 
 namespace kds_fuzz {
 
@@ -135,6 +138,27 @@ std::string schema_violation(const json &value, const json &schema, const json &
         if (!why.empty()) return why;
     }
     return "";
+}
+
+json load_schema(const char *path) {
+    std::ifstream in(path);
+    json schema = json::parse(in, nullptr, false);
+    if (schema.is_discarded()) fail("the schema %s cannot be read", path);
+    return schema;
+}
+
+void check_json_lines(std::string_view text, const json &schema, const char *what) {
+    if (!text.empty() && text.back() != '\n') fail("%s: the last line has no LF", what);
+    std::size_t number = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        ++number;
+        const json value = json::parse(text.substr(start, end - start), nullptr, false);
+        if (value.is_discarded() || !value.is_object()) fail("%s, line %zu: not one JSON object", what, number);
+        if (std::string why = schema_violation(value, schema, schema); !why.empty())
+            fail("%s, line %zu: %s", what, number, why.c_str());
+        start = end + 1;
+    }
 }
 
 }  // namespace kds_fuzz

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace kds_fuzz {
 
@@ -13,5 +14,13 @@ namespace kds_fuzz {
 // "PATH: what"; empty when it does.
 std::string schema_violation(const nlohmann::json &value, const nlohmann::json &schema, const nlohmann::json &root,
                              const std::string &path = "");
+
+// The schema in the file at `path` (stops with a message when it cannot be read).
+nlohmann::json load_schema(const char *path);
+
+// JSON Lines as the tool writes them: every line, ended by LF, is one JSON object (in
+// well-formed UTF-8, its control characters escaped) that satisfies `schema`. Stops
+// with a message naming `what` and the line when one does not.
+void check_json_lines(std::string_view text, const nlohmann::json &schema, const char *what);
 
 }  // namespace kds_fuzz
