@@ -127,12 +127,12 @@ std::string text_lines(const std::string &text, const char *mark) {
     }
 }
 
-// The line of columns of a changed line: the written columns from the new text, the
+// The line of columns of a changed line: the written columns from its new text, the
 // others as spaces.
-std::string line_of_columns(const recorded_event &e) {
+std::string line_of_columns(const recorded_event &e, const std::string &new_line) {
     std::string line;
     for (const kds::delta_segment &s : e.segments)
-        line += s.from_new ? e.lines[1].substr(s.start, s.length) : std::string(s.length, ' ');
+        line += s.from_new ? new_line.substr(s.start, s.length) : std::string(s.length, ' ');
     return line;
 }
 
@@ -168,7 +168,7 @@ std::string framed_delta(const recording &events) {
                 file += text_lines(e.lines[0].substr(0, e.old_trimmed), "-- ") +
                         text_lines(e.lines[1].substr(0, e.new_trimmed), "");
             else
-                file += line_of_columns(e) + "\n";
+                file += line_of_columns(e, e.lines[1]) + "\n";
             break;
         }
     }
@@ -224,7 +224,7 @@ void check_change(const std::string &old_line, const std::string &new_line, cons
     // Every changed line shows its difference: the line of columns shows some character
     // of each word of the old text that differs from the new text, or the line is
     // written as its old and its new text; and only then.
-    const std::string shown = line_of_columns(e);
+    const std::string shown = line_of_columns(e, new_line);
     bool hides_a_word = false;
     for (std::size_t a = 0; a < e.old_trimmed && !hides_a_word;) {
         if (is_white(old_line[a])) {
@@ -241,9 +241,10 @@ void check_change(const std::string &old_line, const std::string &new_line, cons
         a = b;
     }
     if (hides_a_word != e.two_line)
-        fail("%s: a changed line %s", what,
+        fail("%s: a changed line %s\n  old:   \"%s\"\n  new:   \"%s\"\n  shown: \"%s\"", what,
              e.two_line ? "that shows every word that differs is written as old and new text"
-                        : "hides a word of its old text that differs");
+                        : "hides a word of its old text that differs",
+             old_line.c_str(), new_line.c_str(), shown.c_str());
 }
 
 bool opens_passage(const recorded_event &e) {
