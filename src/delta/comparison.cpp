@@ -43,8 +43,7 @@ void clear_context(context_list &c) {
 void note_context_line(context_list &c, uint16_t element, uint16_t repeat, const uint8_t *line,
                        uint16_t length) {
     if (!is_context_element(element)) return;
-    // The number below, not the plan entry before: a heading below a non-heading begins a group.
-    if (repeat == 0 && element > 0 && !is_context_element(static_cast<uint16_t>(element - 1))) c.count = 0;
+    if (starts_heading_group(element, repeat)) c.count = 0;
     if (c.count >= max_context_lines) return;
     const uint16_t n = length < line_capacity ? length : static_cast<uint16_t>(line_capacity);
     std::memcpy(c.lines[c.count], line, n);
