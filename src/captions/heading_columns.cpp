@@ -117,6 +117,16 @@ void note_heading_line(run_state &rs) {
     }
 }
 
+void clear_heading_columns(run_state &rs) {
+    heading_columns &h = rs.columns;
+    h.count = 0;
+    h.layers = 0;
+    h.pool_used = 0;
+    h.group = no_group;
+    h.last_heading = nullptr;
+    h.last_repeat = 0;
+}
+
 cell_column column_of_cell(const uint8_t *line, const line_records &records, const heading_columns &columns,
                            const value_cell &cell) {
     cell_column found{{nullptr, 0}, {nullptr, 0}};

@@ -19,6 +19,9 @@ namespace kds {
 // line that starts within the reference's field.
 void note_heading_line(run_state &rs);
 
+// No columns: the state at the start of a run.
+void clear_heading_columns(run_state &rs);
+
 // A text of a line or of the column pool: its bytes and length (0: none).
 struct text_piece {
     const uint8_t *text;

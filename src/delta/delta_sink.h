@@ -11,12 +11,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "run/line_records.h"
+
 namespace kds {
 
-// A report line of one side, line ends included.
+// A report line of one side, line ends included, with its element and repeat and what
+// its composition recorded: its value cells and caption, and the columns of its group.
+// A heading line kept as context has its text only (records and columns null).
 struct delta_line {
     const uint8_t *text;
     unsigned length;
+    uint16_t element = 0;
+    uint16_t repeat = 0;
+    const line_records *records = nullptr;
+    const heading_columns *columns = nullptr;
 };
 
 // One column of a changed line, over the new line with its trailing white space cut.
