@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "delta_views.h"
+#include "text_output.h"
 
 namespace kds_cli {
 
@@ -20,6 +21,7 @@ struct command_line {
     bool short_report = false;           // --short
     colour_when colour = colour_when::automatic;  // --color[=WHEN]
     bool html = false;                   // --html
+    text_choice text = text_choice::automatic;  // --utf8, --raw
 };
 
 // Parse the arguments into `line`. Returns exit_ok when line.run is ready to run, or

@@ -51,8 +51,7 @@ kds::run_state view_run;
 }  // namespace
 
 int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, const char *old_name,
-                     const char *new_name, const char *path) {
-    std::FILE *out = path != nullptr ? std::fopen(path, "wb") : nullptr;
+                     const char *new_name, std::FILE *out) {
     if (out == nullptr) return 0;
     view_run = kds::run_state{};
     bool written = false;
@@ -67,7 +66,7 @@ int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, cons
             written = std::fwrite(page.data(), 1, page.size(), out) == page.size();
         }
     }
-    return std::fclose(out) == 0 && written ? 1 : 0;
+    return std::fflush(out) == 0 && written ? 1 : 0;
 }
 
 }  // namespace kds_cli

@@ -62,10 +62,9 @@ charset locale_charset();
 
 enum class delta_view : uint8_t { colour, html };
 
-// Compare the two images and write the view into the file `path` (created or
-// truncated), as PrintDeltaKDS writes the delta report. Returns 1 when it was written
-// whole, 0 when the file cannot be opened or the comparison or a write failed.
+// Compare the two images and write the view into `out` (left open). Returns 1 when it
+// was written whole, 0 when the comparison or a write failed.
 int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, const char *old_name,
-                     const char *new_name, const char *path);
+                     const char *new_name, std::FILE *out);
 
 }  // namespace kds_cli
