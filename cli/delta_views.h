@@ -14,8 +14,9 @@ namespace kds_cli {
 // ---- Terminal in colour ------------------------------------------------------------
 
 // Lost lines red after "-- ", new lines green, headings bold, a changed line as the old
-// line in red and the new line in green with their differing columns in reverse video;
-// everything else as the delta report has it, line ends included.
+// line in red and the new line in green with their differing words in reverse video (the
+// old line after "-- " where the delta report writes the change as its old and its new
+// text); everything else as the delta report has it, line ends included.
 struct colour_view {
     std::FILE *out;  // written to as the text grows and by finish_colour_view; null: kept in text
     charset cs;
@@ -31,7 +32,8 @@ bool finish_colour_view(colour_view &v);
 // ---- HTML page ---------------------------------------------------------------------
 
 // One self-contained page: the title with both files and their dates, a summary line,
-// and the lost, new and changed lines as rows of a table in the report's columns.
+// and the lost, new and changed lines as rows of a table in the report's columns, the
+// old and new row of a change with their differing words marked.
 struct html_view {
     std::string page_title;  // both file names
     std::string head;        // heading and the files

@@ -106,8 +106,8 @@ void report_context_block(const delta_sink &sink, context_list &c, bool before_l
 inline constexpr unsigned max_segments = line_capacity + 1;
 
 // Cut a line that differs between the sides into its columns (at most max_segments):
-// fills `change` with both lines, their lengths without trailing white space and the
-// columns, which point into `segments`.
+// fills `change` with both lines, their lengths without trailing white space, the
+// columns, which point into `segments`, and what the change counts as.
 void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_t *new_line,
                       unsigned new_length, delta_segment segments[max_segments], delta_change &change);
 
@@ -118,7 +118,9 @@ void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_
 // line the first heading carries the lost-line marker "-- ". A changed line goes
 // straight to the file (after flushing out_buf): the first column and every changed
 // column from the new line, unchanged columns blanked, ended by a single LF; a new line
-// that became blank is written as LF, "-- " and the old line.
+// that became blank is written as LF, "-- " and the old line; a change that line would
+// hide is written as each line of the old text after "-- ", then each line of the new
+// text, each without the white space at its end and ended by LF.
 delta_sink report_file_sink(run_state &rs);
 
 // ---- Comparison loop --------------------------------------------------------------

@@ -49,6 +49,22 @@ void write_lost(void *context, delta_line line) { write_lost_line(state_of(conte
 
 void write_new(void *context, delta_line line) { put_raw_bytes(state_of(context), line.text, line.length); }
 
+// Each line of a text (LF ends a line) after `mark`, without the white space at its
+// end, ended by LF alone.
+void write_text_lines(run_state &rs, const uint8_t *text, unsigned length, const char *mark, unsigned mark_length) {
+    for (unsigned start = 0;;) {
+        unsigned end = start;
+        while (end < length && text[end] != '\n') ++end;
+        unsigned cut = end;
+        while (cut > start && is_white(text[cut - 1])) --cut;
+        write_direct(rs, mark, mark_length);
+        write_direct(rs, text + start, cut - start);
+        write_direct(rs, "\n", 1);
+        if (end >= length) return;
+        start = end + 1;
+    }
+}
+
 void write_changed(void *context, const delta_change &change) {
     run_state &rs = state_of(context);
     flush_out_buf(rs);
@@ -56,6 +72,11 @@ void write_changed(void *context, const delta_change &change) {
         write_direct(rs, "\n-- ", 4);
         write_direct(rs, change.old_line.text, change.old_trimmed);
         write_direct(rs, "\n", 1);
+        return;
+    }
+    if (change.two_line) {
+        write_text_lines(rs, change.old_line.text, change.old_trimmed, "-- ", 3);
+        write_text_lines(rs, change.new_line.text, change.new_trimmed, "", 0);
         return;
     }
     for (unsigned i = 0; i < change.segment_count; ++i) {

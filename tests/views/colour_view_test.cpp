@@ -60,7 +60,7 @@ TEST(ColourView, EachEventInItsColours) {
         {"new line in green",
          [](const kds::delta_sink &s) { s.new_line(s.context, line_of("010 Taxi  07115566\r\n")); },
          green + "010 Taxi  07115566" + reset + "\r\n"},
-        {"changed line as old and new with the differing column reversed",
+        {"changed line as old and new with the differing words reversed",
          [](const kds::delta_sink &s) {
              change_of c("24     standard  Meeting room  \r\n", "24     standard  Board room  \r\n");
              s.changed_line(s.context, c.change);
@@ -72,7 +72,15 @@ TEST(ColourView, EachEventInItsColours) {
              change_of c("Caption  5\r\n", "   \r\n");
              s.changed_line(s.context, c.change);
          },
-         red + reverse + "Caption  5" + unreverse + reset + "\r\n" + green + "   " + reset + "\r\n"},
+         red + reverse + "Caption" + unreverse + "  " + reverse + "5" + unreverse + reset + "\r\n" + green + "   " +
+             reset + "\r\n"},
+        {"change the report writes as old and new text: each old line marked as there",
+         [](const kds::delta_sink &s) {
+             change_of c("Head\r\n  a  b\r\n\r\n", "Head\r\n  a\r\n\r\n");
+             s.changed_line(s.context, c.change);
+         },
+         red + "-- Head" + reset + "\r\n" + red + "--   a  " + reverse + "b" + unreverse + reset + "\r\n\r\n" + green +
+             "Head" + reset + "\r\n" + green + "  a" + reset + "\r\n\r\n"},
         {"ISO 8859-1 converted, control bytes defused",
          [](const kds::delta_sink &s) { s.new_line(s.context, line_of("21  Caf\xE9\x1b[2J\r\n")); },
          green + "21  Caf\xC3\xA9\xEF\xBF\xBD[2J" + reset + "\r\n"},

@@ -22,6 +22,8 @@ struct recorded_event {
     std::vector<kds::delta_segment> segments;  // changed, and the title's first lines
     bool flag = false;  // title: first lines differ; headings: before a lost line
     unsigned old_trimmed = 0, new_trimmed = 0;
+    kds::delta_kind change_kind = kds::delta_kind::changed;
+    bool two_line = false;
 };
 
 using recording = std::vector<recorded_event>;
@@ -43,6 +45,8 @@ inline kds::delta_sink recorder(recording &r) {
                 e.segments.assign(f->segments, f->segments + f->segment_count);
                 e.old_trimmed = f->old_trimmed;
                 e.new_trimmed = f->new_trimmed;
+                e.change_kind = f->kind;
+                e.two_line = f->two_line;
             }
             events_of(c).push_back(e);
         },
@@ -61,7 +65,9 @@ inline kds::delta_sink recorder(recording &r) {
                                     {ch.segments, ch.segments + ch.segment_count},
                                     false,
                                     ch.old_trimmed,
-                                    ch.new_trimmed});
+                                    ch.new_trimmed,
+                                    ch.kind,
+                                    ch.two_line});
         },
     };
 }
@@ -70,7 +76,7 @@ inline kds::delta_sink recorder(recording &r) {
 // The change a recorded event holds in lines[first] and lines[first + 1].
 inline kds::delta_change change_in(const recorded_event &e, std::size_t first) {
     return {line_of(e.lines[first]), line_of(e.lines[first + 1]), e.old_trimmed, e.new_trimmed, e.segments.data(),
-            static_cast<unsigned>(e.segments.size())};
+            static_cast<unsigned>(e.segments.size()), e.change_kind, e.two_line};
 }
 
 // Send recorded events to a sink again, from the copies alone.

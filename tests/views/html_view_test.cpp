@@ -30,15 +30,19 @@ TEST(HtmlView, RowsOfEachEvent) {
     s.changed_line(s.context, c.change);
     change_of blank("Caption  5\r\n", "\r\n");
     s.changed_line(s.context, blank.change);
+    change_of went_blank("Caption  a  b  c\r\n", "Caption  a     c\r\n");
+    s.changed_line(s.context, went_blank.change);
     EXPECT_EQ(v.rows, gap + gap + row("heading", "", "Number Name") + row("heading", "", "       [1412]\n") +
                           row("lost", "-", "25     &lt;script&gt;alert(1)&lt;/script&gt;") +
                           row("new", "+", "26     Caf\xC3\xA9 &amp; Bar") +
                           row("changed old", "-", "24     <del>Meeting room</del>  ") +
                           row("changed new", "+", "24     <ins>Board room</ins>  ") +
-                          row("changed old", "-", "<del>Caption  5</del>") + row("changed new", "+", ""));
+                          row("changed old", "-", "<del>Caption</del>  <del>5</del>") + row("changed new", "+", "") +
+                          row("changed old", "-", "Caption  a  <del>b</del>  c") +
+                          row("changed new", "+", "Caption  a     c"));
     EXPECT_EQ(v.lost, 1u);
     EXPECT_EQ(v.added, 1u);
-    EXPECT_EQ(v.changed, 2u);
+    EXPECT_EQ(v.changed, 3u);
 }
 
 TEST(HtmlView, PageHasTheTitleFilesAndSummaryAndNothingFromOutside) {

@@ -56,8 +56,8 @@ TEST(DeltaViewCommand, ColourOfASmallPairByteForByte) {
                "\r\n\r\n" +
                "\r\n" + bold + "Abbreviated dialling" + reset + "\r\n" + bold + "No. Name             Number" + reset +
                "\r\n" + bold + "                     " + reset + "\r\n\r\n" +
-               red + rev + "001 " + cafe + unrev + "             0711" + rest + reset + "\r\n" +
-               green + rev + "001 Bar" + unrev + "              0711" + rest + reset + "\r\n" +
+               red + "001 " + rev + cafe + unrev + "             0711" + rest + reset + "\r\n" +
+               green + "001 " + rev + "Bar" + unrev + "              0711" + rest + reset + "\r\n" +
                "\r\n" + green + "003 <Courier>        0713" + rest + reset + "\r\n" +
                "\r\n" + red + "-- 005 Taxi             0712" + rest + reset + "\r\n";
     };
