@@ -89,6 +89,10 @@ bool set_html(command_line &line, const char *) {
     line.html = true;
     return true;
 }
+bool set_json(command_line &line, const char *) {
+    line.json = true;
+    return true;
+}
 bool set_utf8(command_line &line, const char *) {
     line.text = text_choice::utf8;
     return true;
@@ -112,7 +116,8 @@ constexpr option_spec options[] = {
     {"-o",        option_value::required, for_report | for_delta, set_output},
     {"--short",   option_value::none,     for_report | for_delta, set_short},
     {"--color",   option_value::optional, for_delta,              set_colour},
-    {"--html",    option_value::none,     for_delta,              set_html},
+    {"--html",    option_value::none,     for_report | for_delta, set_html},
+    {"--json",    option_value::none,     for_report | for_delta, set_json},
     {"--utf8",    option_value::none,     for_report | for_delta, set_utf8},
     {"--raw",     option_value::none,     for_report | for_delta, set_raw},
     // --help and --version end the parsing: they run at once, whatever else is given.

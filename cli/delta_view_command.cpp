@@ -8,6 +8,7 @@
 
 #include "delta/delta_report.h"
 #include "delta_views.h"
+#include "json_view.h"
 #include "run/run_state.h"
 
 namespace kds_cli {
@@ -59,6 +60,11 @@ int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, cons
         colour_view v{out, locale_charset(), {}, false};
         int compared = kds::report_delta(view_run, mode, old_db, new_db, old_name, new_name, colour_sink(v));
         written = finish_colour_view(v) && compared == 1;
+    } else if (view == delta_view::json) {
+        json_view v;
+        v.out = out;
+        int compared = kds::report_delta(view_run, mode, old_db, new_db, old_name, new_name, json_delta_sink(v));
+        written = compared == 1 && !v.write_failed;
     } else {
         html_view v{};
         if (kds::report_delta(view_run, mode, old_db, new_db, old_name, new_name, html_sink(v)) == 1) {

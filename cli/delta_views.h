@@ -62,7 +62,7 @@ bool colour_wanted(colour_when when, bool to_named_file, bool output_is_terminal
 // UTF-8 when the charset of the locale (LC_CTYPE from the environment) is UTF-8.
 charset locale_charset();
 
-enum class delta_view : uint8_t { colour, html };
+enum class delta_view : uint8_t { colour, html, json };
 
 // Compare the two images and write the view into `out` (left open). Returns 1 when it
 // was written whole, 0 when the comparison or a write failed.

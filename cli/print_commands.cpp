@@ -13,6 +13,7 @@
 #include "image_input.h"
 #include "messages.h"
 #include "output_target.h"
+#include "report_views.h"
 
 namespace kds_cli {
 
@@ -120,9 +121,17 @@ int write_unloadable_image(text_output &out, std::string_view message, std::stri
 }  // namespace
 
 int run_report(const command_line &line) {
+    if (line.html && line.json) return usage_error("--html and --json exclude each other");
     loaded_image image;
     if (!load_image(line.operands[0], image)) return exit_usage;
     const file_identity inputs[] = {image.source};
+    if (line.json || line.html)
+        return write_output(line, inputs, text_form::report_bytes, [&](text_output &out) {
+            return write_stream(out, [&](std::FILE *stream) {
+                return write_report_view(line.html ? report_view::html : report_view::json, print_mode(line),
+                                         image.image, line.operands[0], stream);
+            });
+        });
     const text_form form = utf8_text(line) ? text_form::utf8_lines : text_form::report_bytes;
     return write_output(line, inputs, form, [&](text_output &out) {
         return kds::print_report_to_sink(print_mode(line), image.image, report_text_sink(out));
@@ -136,13 +145,15 @@ int run_delta(const command_line &line) {
         return usage_error("only one image can come from standard input");
     if (line.html && line.colour != colour_when::automatic)
         return usage_error("--color and --html exclude each other");
+    if (line.json && (line.html || line.colour != colour_when::automatic))
+        return usage_error("--json excludes --color and --html");
     loaded_image old_image, new_image;
     if (!load_image(old_name, old_image) || !load_image(new_name, new_image)) return exit_usage;
     const file_identity inputs[] = {old_image.source, new_image.source};
     // A view of the delta in place of the report: the page, or colour where it is wanted.
     const bool colour = colour_wanted(line.colour, !names_standard_output(line.output), isatty(STDOUT_FILENO) == 1,
                                       std::getenv("NO_COLOR"));
-    const bool view = line.html || colour;
+    const bool view = line.json || line.html || colour;
     // The views keep their own charset; the delta report converts its charset only, as
     // its line ends and spaces tell its line forms apart.
     const text_form form = !view && utf8_text(line) ? text_form::utf8_charset : text_form::report_bytes;
@@ -150,7 +161,10 @@ int run_delta(const command_line &line) {
     return write_output(line, inputs, form, [&](text_output &out) {
         return write_stream(out, [&](std::FILE *stream) {
             if (view)
-                return write_delta_view(line.html ? delta_view::html : delta_view::colour, print_mode(line),
+                return write_delta_view(line.json   ? delta_view::json
+                                        : line.html ? delta_view::html
+                                                    : delta_view::colour,
+                                        print_mode(line),
                                         old_image.image, new_image.image, old_name, new_name, stream);
             return kds::print_delta_to_stream(print_mode(line), old_image.image, new_image.image, old_name,
                                               new_name, stream);

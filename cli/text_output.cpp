@@ -34,7 +34,8 @@ void write_held(text_output &out) {
     out.held.clear();
 }
 
-// Each line of the text in UTF-8, its CR and the spaces and tabs before its LF cut.
+}  // namespace
+
 void append_utf8_lines(std::string &held, const uint8_t *p, std::size_t n) {
     for (std::size_t start = 0; start < n;) {
         std::size_t end = start;
@@ -46,6 +47,8 @@ void append_utf8_lines(std::string &held, const uint8_t *p, std::size_t n) {
         start = end + 1;
     }
 }
+
+namespace {
 
 // The text in UTF-8 with its CR and LF bytes as they stand.
 void append_utf8_charset(std::string &held, const uint8_t *p, std::size_t n) {

@@ -36,6 +36,10 @@ struct text_output {
     bool failed = false;
 };
 
+// Append the text (the report's bytes) in UTF-8, each line ended by LF alone and cut of
+// its CR and of the spaces and tabs at its end: the form of --utf8.
+void append_utf8_lines(std::string &held, const uint8_t *p, std::size_t n);
+
 // Begin writing to `fd` in `form`.
 void start_text_output(text_output &out, int fd, text_form form);
 

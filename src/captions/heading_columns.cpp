@@ -41,6 +41,8 @@ void set_ref(heading_columns &h, heading_column &c, const uint8_t *line, const c
     if (c.ref_length == 0) c.ref_length = keep(h, {line + s.start, s.length}, c.ref);
 }
 
+unsigned distance(unsigned a, unsigned b) { return a > b ? a - b : b - a; }
+
 uint8_t column_at(uint16_t start, uint16_t line_begin) {
     const unsigned c = start - line_begin;
     return static_cast<uint8_t>(c < last_column ? c : last_column);
@@ -144,15 +146,24 @@ cell_column column_of_cell(const uint8_t *line, const line_records &records, con
         return found;
     }
     const unsigned c = cell.start - line_start(line, cell.start);
-    // Columns are held in the order written, each header line's from left to right: the
-    // first from the end that starts at or before the cell is the column of the last
-    // header line that holds it, or of an earlier one where the last starts further right.
-    for (unsigned k = columns.count; k-- > 0;) {
-        const heading_column &col = columns.columns[k];
-        if (col.start > c) continue;
-        found.title = {columns.pool + col.title, col.title_length};
-        found.ref = {columns.pool + col.ref, col.ref_length};
-        return found;
+    // Columns are held in the order written, each header line's from left to right. The
+    // last header line whose first column starts at or before the cell names it, by the
+    // column whose title starts nearest to the cell (the right one of two as near): the
+    // grids of elements 358 to 366 print each value two columns left of its title.
+    unsigned end = columns.count;
+    while (end > 0) {
+        unsigned first = end - 1;
+        while (first > 0 && columns.columns[first - 1].layer == columns.columns[end - 1].layer) --first;
+        if (columns.columns[first].start <= c) {
+            unsigned best = first;
+            for (unsigned k = first + 1; k < end; ++k)
+                if (distance(columns.columns[k].start, c) <= distance(columns.columns[best].start, c)) best = k;
+            const heading_column &col = columns.columns[best];
+            found.title = {columns.pool + col.title, col.title_length};
+            found.ref = {columns.pool + col.ref, col.ref_length};
+            return found;
+        }
+        end = first;
     }
     return found;
 }

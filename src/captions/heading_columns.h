@@ -30,8 +30,9 @@ struct text_piece {
 
 // The column a value cell stands in: its title and its menu-path reference. On a line
 // with a caption, the caption (its text up to its first reference, trimmed) and that
-// reference; on a line without one, the column of the group's header lines whose field
-// holds the cell's first character. Both none for a list without column titles.
+// reference; on a line without one, the column of the last of the group's header lines
+// that reaches as far left as the cell, whose title starts nearest to the cell's first
+// character. Both none for a list without column titles.
 struct cell_column {
     text_piece title;
     text_piece ref;

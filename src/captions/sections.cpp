@@ -62,6 +62,16 @@ unsigned section_title(run_state &rs, unsigned section, uint8_t *buf) {
     return n;
 }
 
+void announce_sections(run_state &rs, void (*each)(void *context, const report_section &section), void *context) {
+    if (each == nullptr) return;
+    for (unsigned n = 1; n <= section_count; ++n) {
+        if (!plan_has_section(rs, n)) continue;
+        uint8_t title[max_section_title];
+        const unsigned length = section_title(rs, n, title);
+        each(context, report_section{static_cast<uint16_t>(n), title, length});
+    }
+}
+
 bool plan_has_section(const run_state &rs, unsigned section) {
     for (uint16_t i = 0; i < rs.plan.length; ++i)
         if (section_of(rs.plan.first[i]) == section) return true;

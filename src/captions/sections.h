@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "output/report_sink.h"
 #include "run/print_plans.h"
 #include "run/repeat_counts.h"
 #include "run/run_state.h"
@@ -62,5 +63,8 @@ unsigned section_title(run_state &rs, unsigned section, uint8_t *buf);
 
 // True when the run's plan prints an element of `section`.
 bool plan_has_section(const run_state &rs, unsigned section);
+
+// Give each section that the run's plan prints, with its title, to `each`.
+void announce_sections(run_state &rs, void (*each)(void *context, const report_section &section), void *context);
 
 }  // namespace kds

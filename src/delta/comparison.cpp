@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "contracts/db_access.h"
+#include "captions/sections.h"
 #include "delta/delta_steps.h"
 #include "elements/elements.h"
 #include "run/repeat_counts.h"
@@ -65,7 +66,8 @@ void restore_snapshot(run_state &rs, const delta_snapshot &s, swap_part part) {
 }
 
 delta_line line_of(const delta_snapshot &s) {
-    return {s.line, s.length, *s.cursor.position, s.cursor.repeat_index, &s.records, &s.columns};
+    const uint16_t e = *s.cursor.position;
+    return {s.line, s.length, e, s.cursor.repeat_index, section_of(e), &s.records, &s.columns};
 }
 
 bool same_lines(const delta_snapshot &a, const delta_snapshot &b) {

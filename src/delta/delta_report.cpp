@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "captions/sections.h"
 #include "contracts/db_access.h"
 #include "delta/delta_steps.h"
 #include "elements/run_start.h"
@@ -106,6 +107,7 @@ bool compare_sides(run_state &rs, int mode, void *old_db, void *new_db, const de
                    const delta_sink &sink) {
     begin_side(rs, mode, old_db, *c.old_snap);
     begin_side(rs, mode, new_db, *c.new_snap);
+    announce_sections(rs, sink.section, sink.context);
     bool title_reported = report_title_block(rs, c, sink);
     delta_side old_side{c.old_snap, old_db, true};
     delta_side new_side{c.new_snap, new_db, true};

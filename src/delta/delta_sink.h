@@ -11,18 +11,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "output/report_sink.h"
 #include "run/line_records.h"
 
 namespace kds {
 
-// A report line of one side, line ends included, with its element and repeat and what
-// its composition recorded: its value cells and caption, and the columns of its group.
-// A heading line kept as context has its text only (records and columns null).
+// A report line of one side, line ends included, with its element, repeat and section
+// and what its composition recorded: its value cells and caption, and the columns of
+// its group. A heading line kept as context has its text only (records and columns null).
 struct delta_line {
     const uint8_t *text;
     unsigned length;
     uint16_t element = 0;
     uint16_t repeat = 0;
+    uint16_t section = 0;
     const line_records *records = nullptr;
     const heading_columns *columns = nullptr;
 };
@@ -104,6 +106,8 @@ struct delta_sink {
     void (*lost_line)(void *context, delta_line line);  // only in the old configuration
     void (*new_line)(void *context, delta_line line);   // only in the new configuration
     void (*changed_line)(void *context, const delta_change &change);
+    // Each section of the plan with its title, before the title block; may be null.
+    void (*section)(void *context, const report_section &section) = nullptr;
 };
 
 }  // namespace kds
