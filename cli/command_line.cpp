@@ -203,8 +203,8 @@ int parse_command_line(int argc, char **argv, command_line &line) {
 
 int print_help(const command_line &) {
     std::fputs(
-        "usage: kdsprint report IMAGE [-o FILE] [--short] [--utf8 | --raw]\n"
-        "       kdsprint delta OLD NEW [-o FILE] [--short] [--utf8 | --raw] [--color[=WHEN] | --html]\n"
+        "usage: kdsprint report IMAGE [-o FILE] [--short] [--utf8 | --raw | --json | --html]\n"
+        "       kdsprint delta OLD NEW [-o FILE] [--short] [--utf8 | --raw] [--color[=WHEN] | --html | --json]\n"
         "       kdsprint textconv IMAGE\n"
         "       kdsprint check IMAGE...\n"
         "       kdsprint help | --help | --version\n"
@@ -227,12 +227,15 @@ int print_help(const command_line &) {
         "  --color[=WHEN]  show the delta in colour, a changed line as its old and new\n"
         "           line: WHEN is auto (the default: on a terminal that is standard\n"
         "           output, unless NO_COLOR is set), always (--color alone) or never\n"
-        "  --html   write the delta as one HTML page\n"
+        "  --html   write the report or the delta as one HTML page; on the report's page\n"
+        "           each value shows its record on hover\n"
+        "  --json   write JSON Lines (UTF-8): the report one object per line, the delta one\n"
+        "           per difference, each value with its table, record indexes and column\n"
         "  --utf8   write the text in UTF-8: the report with LF alone at each line end and\n"
         "           no white space before it; the delta with its line ends and spaces kept\n"
         "  --raw    write the report's own bytes (ISO 8859-1, CR LF line ends); the default\n"
         "           unless standard output is a terminal and the locale's charset is UTF-8\n"
-        "           (--utf8 and --raw leave the colour view and the page as they are)\n"
+        "           (--utf8 and --raw leave the colour view, the pages and JSON as they are)\n"
         "  -        as IMAGE, OLD or NEW: read that image from standard input\n"
         "\n"
         "Exit status: 0 written, 1 the report could not be written, 2 bad usage or a bad image.\n",

@@ -19,7 +19,7 @@ const char page_style[] = R"(<style>
 body { font-family: system-ui, sans-serif; margin: 1.5em; color: #1f2328; background: #fff; }
 h1 { font-size: 1.25em; margin: 0 0 .5em; }
 h2 { font-size: 1.05em; margin: 1.2em 0 .3em; }
-nav.contents ol { columns: 3 18em; font-size: .9em; margin: .3em 0 1em; }
+nav.contents ul { columns: 3 18em; font-size: .9em; margin: .3em 0 1em; padding-left: 0; list-style: none; }
 nav.contents a { color: #0969da; text-decoration: none; }
 nav.contents a:hover { text-decoration: underline; }
 table.report { border-collapse: collapse; font-family: "DejaVu Sans Mono", "Liberation Mono", monospace; font-size: 13px; }
@@ -87,13 +87,21 @@ unsigned append_rows(std::string &out, const kds::report_line &l) {
                 i = to;
                 continue;
             }
+            // The cell's text is marked, the spaces that pad its column are not.
             const kds::value_cell &c = r.cells[next_cell++];
             const unsigned to = c.start + c.length < end ? c.start + c.length : end;
-            out += c.present ? "<span class=\"v\" title=\"" : "<span class=\"v absent\" title=\"";
-            append_cell_title(out, c);
-            out += "\">";
-            append_html(out, l.text + i, to - i);
-            out += "</span>";
+            unsigned from = i, upto = to;
+            while (from < upto && l.text[from] == ' ') ++from;
+            while (upto > from && l.text[upto - 1] == ' ') --upto;
+            append_html(out, l.text + i, from - i);
+            if (upto > from) {
+                out += c.present ? "<span class=\"v\" title=\"" : "<span class=\"v absent\" title=\"";
+                append_cell_title(out, c);
+                out += "\">";
+                append_html(out, l.text + from, upto - from);
+                out += "</span>";
+            }
+            append_html(out, l.text + upto, to - upto);
             i = to;
         }
         out += "</td></tr>\n";
@@ -132,22 +140,21 @@ void start_page(report_page &p) {
     p.text += page_style;
     p.text += "</head>\n<body>\n<h1>Configuration report: ";
     append_html(p.text, p.name);
-    p.text += "</h1>\n<nav class=\"contents\">\n<h2>Contents</h2>\n<ol>\n";
+    p.text += "</h1>\n<nav class=\"contents\">\n<h2>Contents</h2>\n<ul>\n";
     p.text += p.contents;
-    p.text += "</ol>\n</nav>\n";
+    p.text += "</ul>\n</nav>\n";
     p.contents.clear();
     write_text(p);
 }
 
 void keep_section(void *context, const kds::report_section &s) {
     report_page &p = page_of(context);
-    std::string title = std::to_string(s.number) + ".";
-    if (s.title_length != 0) {
-        title += ' ';
+    std::string title = std::to_string(s.number) + ". ";
+    if (s.title_length != 0)
         append_html(title, s.title, s.title_length);
-    }
-    p.contents += "<li value=\"" + std::to_string(s.number) + "\"><a href=\"#s" + std::to_string(s.number) + "\">" +
-                  title + "</a></li>\n";
+    else
+        title += "Lines without caption";
+    p.contents += "<li><a href=\"#s" + std::to_string(s.number) + "\">" + title + "</a></li>\n";
     if (p.titles.size() <= s.number) p.titles.resize(s.number + 1u);
     p.titles[s.number] = title;
 }
