@@ -64,7 +64,7 @@ int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, cons
         json_view v;
         v.out = out;
         int compared = kds::report_delta(view_run, mode, old_db, new_db, old_name, new_name, json_delta_sink(v));
-        written = compared == 1 && !v.write_failed;
+        written = finish_json_view(v) && compared == 1;
     } else {
         html_view v{};
         if (kds::report_delta(view_run, mode, old_db, new_db, old_name, new_name, html_sink(v)) == 1) {

@@ -12,7 +12,8 @@ int write_report_view(report_view view, int mode, void *db, const char *name, st
     if (view == report_view::json) {
         json_view v;
         v.out = out;
-        written = kds::print_report_to_sink(mode, db, json_report_sink(v)) == 1 && !v.write_failed;
+        written = kds::print_report_to_sink(mode, db, json_report_sink(v)) == 1;
+        written = finish_json_view(v) && written;
     } else {
         report_page p;
         p.out = out;

@@ -37,15 +37,10 @@ void write_held(text_output &out) {
 }  // namespace
 
 void append_utf8_lines(std::string &held, const uint8_t *p, std::size_t n) {
-    for (std::size_t start = 0; start < n;) {
-        std::size_t end = start;
-        while (end < n && p[end] != '\n') ++end;
-        std::size_t cut = end;
-        while (cut > start && (p[cut - 1] == ' ' || p[cut - 1] == '\t' || p[cut - 1] == '\r')) --cut;
-        append_text(held, p + start, cut - start, text_source::report, charset::utf8, false);
-        if (end < n) held += '\n';
-        start = end + 1;
-    }
+    for_each_utf8_line(p, n, [&](const uint8_t *line, std::size_t length, bool ended) {
+        append_text(held, line, length, text_source::report, charset::utf8, false);
+        if (ended) held += '\n';
+    });
 }
 
 namespace {

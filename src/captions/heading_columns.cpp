@@ -14,8 +14,8 @@ bool is_blank(uint8_t c) { return c == ' '; }
 
 // Offset of the first byte of the report line that holds offset `at` of `line`.
 uint16_t line_start(const uint8_t *line, uint16_t at) {
-    while (at > 0 && line[at - 1] != '\n') --at;
-    return at;
+    const void *end = at != 0 ? memrchr(line, '\n', at) : nullptr;
+    return end != nullptr ? static_cast<uint16_t>(static_cast<const uint8_t *>(end) - line + 1) : 0;
 }
 
 // The bytes from..to of `line` without the spaces around them, ended early by a line end.
@@ -96,6 +96,7 @@ void note_heading_line(run_state &rs) {
     if (h.last_heading == rs.cursor.position && h.last_repeat == r) return;
     h.last_heading = rs.cursor.position;
     h.last_repeat = r;
+    ++h.generation;
     if (starts_heading_group(e, r) || h.group == no_group) {
         h.count = 0;
         h.layers = 0;
@@ -125,14 +126,41 @@ void clear_heading_columns(run_state &rs) {
     h.layers = 0;
     h.pool_used = 0;
     h.group = no_group;
+    ++h.generation;
     h.last_heading = nullptr;
     h.last_repeat = 0;
 }
 
+uint8_t column_index_of_cell(const uint8_t *line, const line_records &records, const heading_columns &columns,
+                             const value_cell &cell) {
+    if (records.caption_end > records.caption_start) return caption_column;
+    const unsigned c = cell.start - line_start(line, cell.start);
+    // Columns are held in the order written, each header line's from left to right. The
+    // last header line whose first column starts at or before the cell names it, by the
+    // column whose title starts nearest to the cell (the right one of two as near): the
+    // grids of elements 358 to 366 print each value two columns left of its title. From
+    // the end, the first column that starts at or before the cell is the last such column
+    // of that header line.
+    for (unsigned k = columns.count; k-- > 0;) {
+        const heading_column &col = columns.columns[k];
+        if (col.start > c) continue;
+        if (k + 1 < columns.count && columns.columns[k + 1].layer == col.layer &&
+            distance(columns.columns[k + 1].start, c) <= distance(col.start, c))
+            return static_cast<uint8_t>(k + 1);
+        return static_cast<uint8_t>(k);
+    }
+    return no_column;
+}
+
 cell_column column_of_cell(const uint8_t *line, const line_records &records, const heading_columns &columns,
                            const value_cell &cell) {
+    return column_text(line, records, columns, column_index_of_cell(line, records, columns, cell));
+}
+
+cell_column column_text(const uint8_t *line, const line_records &records, const heading_columns &columns,
+                        uint8_t index) {
     cell_column found{{nullptr, 0}, {nullptr, 0}};
-    if (records.caption_end > records.caption_start) {
+    if (index == caption_column) {
         // A line with a caption: the caption names its values.
         unsigned title_end = records.caption_end;
         for (unsigned i = 0; i < records.span_count; ++i) {
@@ -145,25 +173,10 @@ cell_column column_of_cell(const uint8_t *line, const line_records &records, con
         found.title = trimmed(line, records.caption_start, title_end);
         return found;
     }
-    const unsigned c = cell.start - line_start(line, cell.start);
-    // Columns are held in the order written, each header line's from left to right. The
-    // last header line whose first column starts at or before the cell names it, by the
-    // column whose title starts nearest to the cell (the right one of two as near): the
-    // grids of elements 358 to 366 print each value two columns left of its title.
-    unsigned end = columns.count;
-    while (end > 0) {
-        unsigned first = end - 1;
-        while (first > 0 && columns.columns[first - 1].layer == columns.columns[end - 1].layer) --first;
-        if (columns.columns[first].start <= c) {
-            unsigned best = first;
-            for (unsigned k = first + 1; k < end; ++k)
-                if (distance(columns.columns[k].start, c) <= distance(columns.columns[best].start, c)) best = k;
-            const heading_column &col = columns.columns[best];
-            found.title = {columns.pool + col.title, col.title_length};
-            found.ref = {columns.pool + col.ref, col.ref_length};
-            return found;
-        }
-        end = first;
+    if (index < columns.count) {
+        const heading_column &col = columns.columns[index];
+        found.title = {columns.pool + col.title, col.title_length};
+        found.ref = {columns.pool + col.ref, col.ref_length};
     }
     return found;
 }

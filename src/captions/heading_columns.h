@@ -41,4 +41,14 @@ struct cell_column {
 cell_column column_of_cell(const uint8_t *line, const line_records &records, const heading_columns &columns,
                            const value_cell &cell);
 
+// The same in two steps, for a view that keeps what it made of each column while the
+// columns' generation stays: the index of the cell's column in `columns`, caption_column
+// for a line with a caption, no_column for none; and the column of an index.
+inline constexpr uint8_t caption_column = 0xFE;
+inline constexpr uint8_t no_column = 0xFF;
+uint8_t column_index_of_cell(const uint8_t *line, const line_records &records, const heading_columns &columns,
+                             const value_cell &cell);
+cell_column column_text(const uint8_t *line, const line_records &records, const heading_columns &columns,
+                        uint8_t index);
+
 }  // namespace kds

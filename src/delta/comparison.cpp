@@ -37,6 +37,7 @@ void copy_columns(heading_columns &to, const heading_columns &from) {
     to.layers = from.layers;
     to.pool_used = from.pool_used;
     to.group = from.group;
+    to.generation = from.generation;
     to.last_heading = from.last_heading;
     to.last_repeat = from.last_repeat;
 }

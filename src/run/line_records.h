@@ -84,14 +84,17 @@ inline constexpr unsigned heading_pool_size = 768;
 
 // The columns that the heading lines of the current group set up, from the first header
 // line on; emptied when a new group of headings begins. `group` is the element whose
-// heading began the group (no_group before the first), `last_heading` the plan entry
-// and repeat of the heading line taken last, so that a line rendered twice counts once.
+// heading began the group (no_group before the first), `generation` counts the changes
+// (a view may keep what it made of the columns while it stays), `last_heading` the plan
+// entry and repeat of the heading line taken last, so that a line rendered twice counts
+// once.
 struct heading_columns {
     heading_column columns[max_heading_columns];
     uint8_t count;
     uint8_t layers;
     uint16_t pool_used;
     uint16_t group;
+    uint32_t generation;
     const uint16_t *last_heading;
     uint16_t last_repeat;
     uint8_t pool[heading_pool_size];

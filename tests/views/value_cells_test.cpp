@@ -4,8 +4,6 @@
 // indexes in order.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -49,10 +47,6 @@ struct checked_report {
     std::string sample;
     kds_cli::json_view json;
     kds::report_sink json_sink;
-    std::FILE *json_out = nullptr;
-    char *json_text = nullptr;
-    std::size_t json_size = 0;
-    std::size_t json_read = 0;
     kds::run_state texts{};  // the sample's language, for its row labels
     std::vector<std::string> faults;
     unsigned cells = 0;
@@ -111,10 +105,10 @@ void check_object(checked_report &r, const kds::report_line &l, const std::strin
 
 bool check_line(void *context, const kds::report_line &l) {
     checked_report &r = *static_cast<checked_report *>(context);
+    // The line's object is what the view holds after it, taken before it is written.
     if (!r.json_sink.line(r.json_sink.context, l)) return false;
-    std::fflush(r.json_out);
-    const std::string object(r.json_text + r.json_read, r.json_size - r.json_read);
-    r.json_read = r.json_size;
+    const std::string object(r.json.object.view());
+    r.json.object.clear();
     check_rest(r, l);
     check_object(r, l, object);
     return true;
@@ -135,15 +129,10 @@ TEST(ValueCells, EveryValueOfEverySampleIsACellThatTheJsonNames) {
         for (int mode : {0, 1}) {
             checked_report r;
             r.sample = f.path().filename().string() + (mode == 1 ? " (short)" : "");
-            r.json_out = open_memstream(&r.json_text, &r.json_size);
-            ASSERT_NE(r.json_out, nullptr);
-            r.json.out = r.json_out;
             r.json_sink = kds_cli::json_report_sink(r.json);
             set_db_ptr(image);
             kds::prepare_run(r.texts, mode);
             EXPECT_EQ(kds::print_report_to_sink(mode, image, kds::report_sink{&r, check_line, pass_section}), 1);
-            std::fclose(r.json_out);
-            std::free(r.json_text);
             for (const std::string &fault : r.faults) ADD_FAILURE() << fault;
             cells += r.cells;
         }
