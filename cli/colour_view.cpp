@@ -85,10 +85,11 @@ void show_changed(void *context, const kds::delta_change &change) {
 }  // namespace
 
 kds::delta_sink colour_sink(colour_view &v) {
-    return {&v, show_title, show_realign, show_headings, show_lost, show_new, show_changed};
+    return {&v, show_title, show_realign, show_headings, show_lost, show_new, show_changed, nullptr};
 }
 
-bool finish_colour_view(colour_view &v) {
+bool finish_colour_view(colour_view &v, const delta_tally &tally) {
+    v.text += "\r\n" + summary_line(tally) + "\r\n";
     write_held(v);
     return !v.write_failed;
 }

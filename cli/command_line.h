@@ -23,6 +23,9 @@ struct command_line {
     bool html = false;                   // --html
     bool json = false;                   // --json
     text_choice text = text_choice::automatic;  // --utf8, --raw
+    bool stat = false;                   // --stat
+    bool exit_code = false;              // --exit-code
+    bool quiet = false;                  // -q, --quiet
 };
 
 // Parse the arguments into `line`. Returns exit_ok when line.run is ready to run, or

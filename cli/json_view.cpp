@@ -337,7 +337,7 @@ bool report_line(void *context, const kds::report_line &line) {
 
 // The headings kept for the group of `line`, and no others.
 void headings_for(json_view &v, const kds::delta_line &line) {
-    const uint16_t group = line.columns != nullptr ? line.columns->group : kds::no_group;
+    const uint16_t group = line.columns != nullptr ? line.columns->group : kds::no_heading_group;
     if (v.headings_waiting) {
         v.headings_group = group;
         v.headings_waiting = false;
@@ -436,7 +436,7 @@ bool finish_json_view(json_view &v) {
 kds::report_sink json_report_sink(json_view &v) { return {&v, report_line, keep_section}; }
 
 kds::delta_sink json_delta_sink(json_view &v) {
-    return {&v, delta_title, delta_realign, delta_headings, delta_lost, delta_new, delta_changed, keep_section};
+    return {&v, delta_title, delta_realign, delta_headings, delta_lost, delta_new, delta_changed, nullptr, keep_section};
 }
 
 }  // namespace kds_cli

@@ -24,7 +24,7 @@ struct json_view {
     // delta, the headings the comparison showed, for the group whose difference came
     // first after them.
     json_buffer headings;
-    uint16_t headings_group = kds::no_group;
+    uint16_t headings_group = kds::no_heading_group;
     bool headings_waiting = false;  // the delta's headings wait for their first difference
     json_buffer object;             // the objects not yet written, the last one being built
     // The "column" and "column_ref" members of each column of the group, as written while

@@ -3,6 +3,7 @@
 # of the report that is intended. Review the difference with git diff before committing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export LC_ALL=C  # the samples in byte order, as the tests list them
 cmake -S . -B build >/dev/null
 cmake --build build -j"$(nproc)" --target kdsprint_cli >/dev/null
 tool=build/cli/kdsprint
@@ -25,6 +26,9 @@ done
 # The showcase and its copy with one change under each heading, full and short.
 "$tool" delta samples/showcase.kds samples/showcase-changed.kds -o "$out/showcase-changed.delta.txt"
 "$tool" delta --short samples/showcase.kds samples/showcase-changed.kds -o "$out/showcase-changed.short-delta.txt"
+# The counts by heading group of the same pairs (names in the report's own bytes).
+LC_ALL=C "$tool" delta --stat samples/office.kds samples/office-changed.kds -o "$out/office-changed.stat.txt"
+LC_ALL=C "$tool" delta --stat samples/showcase.kds samples/showcase-changed.kds -o "$out/showcase-changed.stat.txt"
 # Each showcase image of further values against the one before it: the lines of the
 # values that change from one image to the next.
 previous=samples/showcase-02.kds
@@ -33,4 +37,9 @@ for image in samples/showcase-0[3-9].kds samples/showcase-[1-9][0-9].kds; do
   "$tool" delta "$previous" "$image" -o "$out/$(basename "$image" .kds).delta.txt"
   previous=$image
 done
+# What check finds in the samples, all in one run: the values without a text that the
+# showcase holds on purpose, and the empty image's missing report language.
+status=0
+"$tool" check samples/*.kds >"$out/samples.check.txt" || status=$?
+[ "$status" -le 1 ] || { echo "update_golden.sh: check cannot load a sample" >&2; exit 1; }
 echo "golden reports written to $out"

@@ -97,7 +97,7 @@ void note_heading_line(run_state &rs) {
     h.last_heading = rs.cursor.position;
     h.last_repeat = r;
     ++h.generation;
-    if (starts_heading_group(e, r) || h.group == no_group) {
+    if (starts_heading_group(e, r) || h.group == no_heading_group) {
         h.count = 0;
         h.layers = 0;
         h.pool_used = 0;
@@ -125,7 +125,7 @@ void clear_heading_columns(run_state &rs) {
     h.count = 0;
     h.layers = 0;
     h.pool_used = 0;
-    h.group = no_group;
+    h.group = no_heading_group;
     ++h.generation;
     h.last_heading = nullptr;
     h.last_repeat = 0;

@@ -47,12 +47,13 @@ unsigned columns_up_to_two(const uint8_t *text, unsigned length) {
 }
 
 // A change from a text that holds at most its first column to one that holds more is a
-// row that came; the other way round, a row that went.
+// row that came; the other way round, a row that went. (Counted up to two, fewer columns
+// on one side means at most the first column there.)
 delta_kind kind_of(const uint8_t *old_line, unsigned old_trimmed, const uint8_t *new_line, unsigned new_trimmed) {
     const unsigned old_columns = columns_up_to_two(old_line, old_trimmed);
     const unsigned new_columns = columns_up_to_two(new_line, new_trimmed);
-    if (old_columns < new_columns && old_columns <= 1) return delta_kind::counts_as_new;
-    if (new_columns < old_columns && new_columns <= 1) return delta_kind::counts_as_lost;
+    if (old_columns < new_columns) return delta_kind::counts_as_new;
+    if (new_columns < old_columns) return delta_kind::counts_as_lost;
     return delta_kind::changed;
 }
 

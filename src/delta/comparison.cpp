@@ -111,10 +111,23 @@ void enter_side(run_state &rs, const delta_side &s, swap_part part = swap_part::
     set_db_ptr(s.db);
 }
 
+uint16_t element_of(const delta_side &s) { return *s.snap->cursor.position; }
+
+// After a side rendered a line: when that line begins a heading group, the side is in
+// that group from now on.
+void note_group(const run_state &rs, delta_side &s) {
+    const delta_snapshot &snap = *s.snap;
+    if (!starts_heading_group(element_of(s), snap.cursor.repeat_index)) return;
+    s.group.entry = static_cast<uint16_t>(snap.cursor.position - rs.plan.first);
+    s.group.length = snap.length < line_capacity ? snap.length : static_cast<uint16_t>(line_capacity);
+    std::memcpy(s.group.heading, snap.line, s.group.length);
+}
+
 void render_side(run_state &rs, delta_side &s) {
     enter_side(rs, s);
     render_element_line(rs);
     save_snapshot(rs, *s.snap);
+    note_group(rs, s);
 }
 
 void advance_side(run_state &rs, delta_side &s) {
@@ -129,9 +142,18 @@ void advance_and_render_side(run_state &rs, delta_side &s) {
     s.more = advance_cursor(rs);
     render_element_line(rs);
     save_snapshot(rs, *s.snap);
+    note_group(rs, s);
 }
 
-uint16_t element_of(const delta_side &s) { return *s.snap->cursor.position; }
+// The group of a difference on side s, when it is not the group reported last (`reported`
+// starts beyond every entry, so the first difference always gives its group).
+constexpr uint32_t no_group_reported = 0x10000;
+
+void report_group(const delta_sink &sink, const delta_side &s, uint32_t &reported) {
+    if (s.group.entry == reported) return;
+    reported = s.group.entry;
+    if (sink.group != nullptr) sink.group(sink.context, {s.group.entry, {s.group.heading, s.group.length}});
+}
 
 // Where a side stands in its rendering: the index of its plan entry (not the element
 // number: an element may stand twice in a plan, and not in number order), then its place
@@ -162,15 +184,17 @@ side_place place_of(const run_state &rs, const delta_side &s) {
 // Step the sides apart until their places meet again: old lines the new side skipped
 // are lost lines, new lines the old side lacks are new lines.
 void align_places(run_state &rs, delta_side &old_side, delta_side &new_side, context_list &context,
-                  const delta_sink &sink) {
+                  uint32_t &reported_group, const delta_sink &sink) {
     while (place_of(rs, old_side) != place_of(rs, new_side) && old_side.more && new_side.more) {
         sink.realign(sink.context);
         while (place_of(rs, old_side) < place_of(rs, new_side) && old_side.more) {
+            report_group(sink, old_side, reported_group);
             if (element_of(old_side) == context.anchor) report_context_block(sink, context, true);
             sink.lost_line(sink.context, line_of(*old_side.snap));
             advance_and_render_side(rs, old_side);
         }
         while (place_of(rs, old_side) > place_of(rs, new_side) && new_side.more) {
+            report_group(sink, new_side, reported_group);
             if (element_of(new_side) == context.anchor) report_context_block(sink, context, false);
             sink.new_line(sink.context, line_of(*new_side.snap));
             advance_and_render_side(rs, new_side);
@@ -183,15 +207,17 @@ void align_places(run_state &rs, delta_side &old_side, delta_side &new_side, con
 void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_side, const delta_sink &sink) {
     context_list context;
     clear_context(context);
+    uint32_t reported_group = no_group_reported;
     while (old_side.more || new_side.more) {
         render_side(rs, old_side);
         render_side(rs, new_side);
         note_context_line(context, element_of(new_side), new_side.snap->cursor.repeat_index, new_side.snap->line,
                           new_side.snap->length);
-        align_places(rs, old_side, new_side, context, sink);
+        align_places(rs, old_side, new_side, context, reported_group, sink);
         const delta_snapshot &o = *old_side.snap;
         const delta_snapshot &n = *new_side.snap;
         if (!same_lines(o, n)) {
+            report_group(sink, new_side, reported_group);
             if (element_of(new_side) == context.anchor) report_context_block(sink, context, false);
             delta_segment segments[max_segments];
             delta_change change;

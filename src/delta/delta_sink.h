@@ -95,6 +95,17 @@ struct delta_title {
     const delta_change *first_lines;  // null when the first lines are the same
 };
 
+// The heading group a difference belongs to. A group begins with the first repeat of a
+// heading element whose number below is no heading, and lasts until the next group
+// begins; a lost line belongs to the group the old side is in, every other difference
+// to the group of the new side.
+struct delta_group {
+    uint16_t entry;             // plan entry of the group's first heading; no_group before the first group
+    delta_line first_heading;   // that heading's line as its side rendered it; empty before the first group
+};
+
+inline constexpr uint16_t no_group = 0xFFFF;
+
 struct delta_sink {
     void *context;
     void (*title)(void *context, const delta_title &title);
@@ -106,6 +117,10 @@ struct delta_sink {
     void (*lost_line)(void *context, delta_line line);  // only in the old configuration
     void (*new_line)(void *context, delta_line line);   // only in the new configuration
     void (*changed_line)(void *context, const delta_change &change);
+    // The group of the difference reported next, before its headings and its line; given
+    // whenever a difference lies in another group than the one given last. Null for a
+    // sink that does not count by group.
+    void (*group)(void *context, const delta_group &group);
     // Each section of the plan with its title, before the title block; may be null.
     void (*section)(void *context, const report_section &section) = nullptr;
 };

@@ -45,11 +45,21 @@ bool same_lines(const delta_snapshot &a, const delta_snapshot &b);
 // std::free). Tests point it at an allocator that fails.
 extern void *(*obtain_snapshot_memory)(std::size_t size);
 
-// One side of the comparison: its snapshot, its image and whether it has further lines.
+// The heading group a side is in: the plan entry of its first heading and that
+// heading's line.
+struct side_group {
+    uint16_t entry = no_group;
+    uint16_t length = 0;
+    uint8_t heading[line_capacity] = {};
+};
+
+// One side of the comparison: its snapshot, its image, whether it has further lines,
+// and the heading group of its last rendered line.
 struct delta_side {
     delta_snapshot *snap;
     void *db;
     bool more;
+    side_group group = {};
 };
 
 // ---- Title ------------------------------------------------------------------------

@@ -92,7 +92,8 @@ void write_changed(void *context, const delta_change &change) {
 }  // namespace
 
 delta_sink report_file_sink(run_state &rs) {
-    return {&rs, write_title_block, write_realign, write_headings, write_lost, write_new, write_changed};
+    return {&rs, write_title_block, write_realign, write_headings, write_lost, write_new, write_changed,
+            nullptr};  // the report file names no groups: its headings stand for them
 }
 
 }  // namespace kds

@@ -84,7 +84,7 @@ inline constexpr unsigned heading_pool_size = 768;
 
 // The columns that the heading lines of the current group set up, from the first header
 // line on; emptied when a new group of headings begins. `group` is the element whose
-// heading began the group (no_group before the first), `generation` counts the changes
+// heading began the group (no_heading_group before the first), `generation` counts the changes
 // (a view may keep what it made of the columns while it stays), `last_heading` the plan
 // entry and repeat of the heading line taken last, so that a line rendered twice counts
 // once.
@@ -100,6 +100,6 @@ struct heading_columns {
     uint8_t pool[heading_pool_size];
 };
 
-inline constexpr uint16_t no_group = 0;  // element 0 is no heading
+inline constexpr uint16_t no_heading_group = 0;  // element 0 is no heading
 
 }  // namespace kds

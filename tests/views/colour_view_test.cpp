@@ -130,7 +130,10 @@ TEST(ColourView, WritesItsTextToTheFileAndTellsAFailedWrite) {
     std::FILE *f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     kds_cli::colour_view v{f, charset::utf8, {}, false};
-    kds::delta_sink sink = kds_cli::colour_sink(v);
+    const kds::delta_sink view = kds_cli::colour_sink(v);
+    kds_cli::delta_tally tally;
+    kds_cli::tallied_sink counted{&tally, &view};
+    kds::delta_sink sink = kds_cli::tally_sink(counted);
     std::string line(120, 'x');
     line += "\r\n";
     std::string expected;
@@ -138,8 +141,9 @@ TEST(ColourView, WritesItsTextToTheFileAndTellsAFailedWrite) {
         sink.new_line(sink.context, line_of(line));
         expected += green + line.substr(0, 120) + reset + "\r\n";
     }
+    expected += "\r\n1 group, 0 lost, 1000 new, 0 changed\r\n";  // the summary line ends the view
     EXPECT_LT(v.text.size(), expected.size());
-    EXPECT_TRUE(kds_cli::finish_colour_view(v));
+    EXPECT_TRUE(kds_cli::finish_colour_view(v, tally));
     std::fclose(f);
     EXPECT_EQ(kds_test::read_file(path), expected);
 
@@ -149,7 +153,7 @@ TEST(ColourView, WritesItsTextToTheFileAndTellsAFailedWrite) {
     kds_cli::colour_view failing{full, charset::utf8, {}, false};
     kds::delta_sink s = kds_cli::colour_sink(failing);
     s.new_line(s.context, line_of(line));
-    EXPECT_FALSE(kds_cli::finish_colour_view(failing));
+    EXPECT_FALSE(kds_cli::finish_colour_view(failing, tally));
     std::fclose(full);
 }
 

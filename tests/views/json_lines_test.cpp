@@ -120,7 +120,7 @@ TEST(JsonLines, TheJqLinesOfTheDocumentAnswerItsQuestions) {
     const std::string tool_dir = fs::path(KDS_CLI).parent_path().string();
     const std::string answers[] = {
         // Call waiting active for the reception.
-        "office-changed.kds\noffice.kds\nshowcase-changed.kds\nshowcase.kds\n",
+        "office-changed.kds\noffice.kds\nshowcase-changed.kds\nshowcase.kds\ntemplate.kds\n",
         // Trunk lines without a name.
         "showcase-changed.kds: trunk line 3\nshowcase.kds: trunk line 3\n",
     };

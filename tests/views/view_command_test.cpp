@@ -59,7 +59,8 @@ TEST(DeltaViewCommand, ColourOfASmallPairByteForByte) {
                red + "001 " + rev + cafe + unrev + "             0711" + rest + reset + "\r\n" +
                green + "001 " + rev + "Bar" + unrev + "              0711" + rest + reset + "\r\n" +
                "\r\n" + green + "003 <Courier>        0713" + rest + reset + "\r\n" +
-               "\r\n" + red + "-- 005 Taxi             0712" + rest + reset + "\r\n";
+               "\r\n" + red + "-- 005 Taxi             0712" + rest + reset + "\r\n" +
+               "\r\n1 group, 1 lost, 1 new, 1 changed\r\n";
     };
     struct locale_case {
         const char *locale;
@@ -136,8 +137,9 @@ TEST(DeltaViewCommand, UsageErrorsAndFailures) {
         {pair + " --color=sometimes", 2, "'sometimes' is not a value of --color"},
         {pair + " --color --html", 2, "exclude each other"},
         {" report " + office + " --html --json", 2, "--html and --json exclude each other"},
-        {pair + " --json --html", 2, "--json excludes --color and --html"},
-        {pair + " --json --color=always", 2, "--json excludes --color and --html"},
+        {pair + " --json --html", 2, "--html and --json exclude each other"},
+        {pair + " --json --color=always", 2, "--color and --json exclude each other"},
+        {pair + " --json --stat", 2, "--stat and --json exclude each other"},
         {" check " + office + " --json", 2, "--json does not apply to check"},
         {" report " + office + " --color=never", 2, "--color=never does not apply to report"},
         {pair + " --html -o /nonexistent-directory/page.html", 1, "/nonexistent-directory/page.html"},
