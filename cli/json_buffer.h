@@ -18,6 +18,7 @@ public:
     // Bytes put after room() was made for them.
     void put(char c) { bytes_[size_++] = c; }
     void put(std::string_view s) {
+        if (s.empty()) return;  // nothing to copy; the buffer may not exist yet
         std::memcpy(bytes_.get() + size_, s.data(), s.size());
         size_ += s.size();
     }
