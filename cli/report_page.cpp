@@ -8,13 +8,6 @@ namespace kds_cli {
 
 namespace {
 
-const char page_start[] = R"(<!DOCTYPE html>
-<html lang="en">
-<head>
-<meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-)";
-
 const char page_style[] = R"(<style>
 body { font-family: system-ui, sans-serif; margin: 1.5em; color: #1f2328; background: #fff; }
 h1 { font-size: 1.25em; margin: 0 0 .5em; }
@@ -133,7 +126,7 @@ void write_fold(report_page &p) {
 void start_page(report_page &p) {
     if (p.started) return;
     p.started = true;
-    p.text += page_start;
+    p.text += html_page_start;
     p.text += "<title>Report: ";
     append_html(p.text, p.name);
     p.text += "</title>\n";

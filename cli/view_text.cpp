@@ -61,6 +61,13 @@ void append_char(std::string &out, uint32_t c, charset cs, bool html) {
 
 }  // namespace
 
+const char html_page_start[] = R"(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+)";
+
 unsigned utf8_of_report_byte(uint8_t c, char *out) { return encode_utf8(is_control(c) ? replacement : c, out); }
 
 namespace {

@@ -5,8 +5,6 @@
 // folder, for a person to look at.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -14,6 +12,7 @@
 
 #include "command_run.h"
 #include "file_text.h"
+#include "headless_chromium.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -21,21 +20,8 @@ namespace {
 using kds_test::read_file;
 using kds_test::run_command;
 
-const char *const chromium_flags =
-    " --headless --no-sandbox --disable-gpu --disable-quic --no-first-run --disable-background-networking"
-    " --disable-component-update --disable-sync";
-
-std::string find_chromium() {
-    for (const char *candidate : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
-        if (access(candidate, X_OK) == 0) return candidate;
-    return "";
-}
-
-std::size_t occurrences(const std::string &text, const std::string &part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
+using kds_test::find_chromium;
+using kds_test::occurrences;
 
 // The showcase with station index 1 named like a script, and its page.
 struct showcase_page {
@@ -94,8 +80,7 @@ TEST(ReportPageInBrowser, ContentsLeadToTheirSections) {
     ASSERT_FALSE(p.text.empty());
     auto chromium = [&](const std::string &action, const std::string &page, const std::string &out) {
         kds_test::scratch_dir profile;
-        return run_command("timeout 120 " + browser + chromium_flags + " --user-data-dir=" + profile.path() + " " +
-                           action + " file://" + page + " > " + out);
+        return kds_test::run_chromium(browser, profile.path(), action, page, out);
     };
 
     // Every contents link names a section of the page, whose heading is the link's text.
