@@ -1,9 +1,11 @@
 // Fuzz target: the tool's views of two images given as one input (image_pair.h says
 // how the input holds them). When both images load, their delta is shown as the HTML
 // page, in colour for a UTF-8 and for an ISO 8859-1 terminal, as its counts by heading
-// group (--stat) and as UTF-8 text.
+// group (--stat), as UTF-8 text and as JSON Lines; the report of the new image as a page
+// and of the old one as JSON Lines (short reports).
 // Whatever the images hold, the page parses as HTML whose every element and attribute
-// is the page's own, and no view holds a control byte but those it writes itself.
+// is the page's own, no view holds a control byte but those it writes itself, and every
+// JSON line is one object valid by the schema of docs/json-output.schema.json.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,7 +17,9 @@
 #include "delta_views.h"
 #include "fuzz_support.h"
 #include "image_pair.h"
+#include "json_schema.h"
 #include "page_checks.h"
+#include "report_views.h"
 #include "text_output.h"
 #include "view_checks.h"
 
@@ -46,6 +50,29 @@ constexpr element_rule delta_page[] = {
     {"p",       "body",       "class",                 true},
     {"span",    "p",          "class",                 true},
 };
+// The elements of the report page.
+constexpr element_rule report_page[] = {
+    // element  may stand in   attributes               holds text
+    {"html",    "",            "lang",                  false},
+    {"head",    "html",        "",                      false},
+    {"meta",    "head",        "charset name content",  false},
+    {"title",   "head",        "",                      true},
+    {"style",   "head",        "",                      true},
+    {"body",    "html",        "",                      false},
+    {"h1",      "body",        "",                      true},
+    {"nav",     "body",        "class",                 false},
+    {"h2",      "nav section", "",                      true},
+    {"ul",      "nav",         "",                      false},
+    {"li",      "ul",          "",                      false},
+    {"a",       "li",          "href",                  true},
+    {"section", "body",        "id",                    false},
+    {"table",   "section",     "class",                 false},
+    {"tr",      "table",       "class",                 false},
+    {"td",      "tr",          "",                      true},
+    {"span",    "td",          "class title",           true},
+};
+constexpr const char *report_page_classes = "contents report fold v absent";
+
 constexpr const char *delta_page_classes =
     "files delta summary name date gap heading lost new changed old mark text count-lost count-new count-changed";
 
@@ -76,6 +103,20 @@ void check_utf8_text(int mode, accs_image *old_image, accs_image *new_image) {
     kds_fuzz::check_view_text(m.text(), true, {kds_fuzz::line_ends::as_they_come, false}, "delta as UTF-8 text");
 }
 
+// A view of the report (the page or JSON Lines) of `image`, in `mode`.
+std::string report_view_of(kds_cli::report_view view, int mode, accs_image *image, const char *what) {
+    kds_fuzz::memory_stream out;
+    if (kds_cli::write_report_view(view, mode, image, new_name, out.stream()) != 1)
+        kds_fuzz::fail("%s: not written whole", what);
+    return out.text();
+}
+
+// The schema of the JSON Lines of report and delta.
+const nlohmann::json &json_schema() {
+    static const nlohmann::json schema = kds_fuzz::load_schema(KDS_SOURCE_DIR "/docs/json-output.schema.json");
+    return schema;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -93,5 +134,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     kds_fuzz::check_view_text(view_of(delta_view::stat, 0, images, "C.UTF-8", "counts by group"), true,
                               {line_ends::lf, false}, "counts by group");
     check_utf8_text(1, images.old_image(), images.new_image());
+    kds_fuzz::check_json_lines(view_of(delta_view::json, 0, images, "C.UTF-8", "delta as JSON"), json_schema(),
+                               "delta as JSON");
+    const std::string report = report_view_of(kds_cli::report_view::html, 1, images.new_image(), "report page");
+    kds_fuzz::check_view_text(report, true, {line_ends::lf, false}, "report page");
+    kds_fuzz::check_page(report, report_page, report_page_classes, "report page");
+    kds_fuzz::check_json_lines(report_view_of(kds_cli::report_view::json, 1, images.old_image(), "report as JSON"),
+                               json_schema(), "report as JSON");
     return 0;
 }

@@ -15,7 +15,7 @@ packages=(
     pkg-config                                    # the installed package used through pkg-config
     groff-base                                    # the man page formatted
     jq python3-jsonschema                         # JSON output queried and validated by its schema
-    libxml2-dev                                   # the fuzz target of the views reads pages back
+    libxml2-dev nlohmann-json3-dev                # the fuzz target of the views reads pages and JSON back
 )
 # Packages that tests use where they can be had; without them those tests are skipped.
 optional_packages=(
