@@ -300,7 +300,8 @@ constexpr std::size_t block_size = 32768;
 
 void write_held(json_view &v) {
     const std::string_view held = v.object.view();
-    if (!v.write_failed && std::fwrite(held.data(), 1, held.size(), v.out) != held.size())
+    // Nothing held may have no buffer yet: nothing is written then.
+    if (!v.write_failed && !held.empty() && std::fwrite(held.data(), 1, held.size(), v.out) != held.size())
         v.write_failed = true;
     v.object.clear();
 }
