@@ -21,14 +21,6 @@ void save_snapshot(const run_state &rs, delta_snapshot &s) {
     s.scan_ended = rs.scan_ended;
 }
 
-void restore_snapshot(run_state &rs, const delta_snapshot &s) {
-    std::memcpy(rs.line_buf, s.line, s.length);
-    rs.line_len = s.length;
-    rs.cursor = s.cursor;
-    rs.scan_record = s.scan;
-    rs.scan_ended = s.scan_ended;
-}
-
 bool same_lines(const delta_snapshot &a, const delta_snapshot &b) {
     return a.length == b.length && std::memcmp(a.line, b.line, a.length) == 0;
 }
@@ -64,29 +56,48 @@ void report_context_block(const delta_sink &sink, context_list &c, bool before_l
 
 namespace {
 
-// Swap a side's state in and select its image.
+// Swap a side's place in (its cursor and station scan: all that a cursor step reads
+// and writes) and select its image. The side's line stays in its snapshot.
 void enter_side(run_state &rs, const delta_side &s) {
-    restore_snapshot(rs, *s.snap);
+    rs.cursor = s.snap->cursor;
+    rs.scan_record = s.snap->scan;
+    rs.scan_ended = s.snap->scan_ended;
     set_db_ptr(s.db);
+}
+
+void leave_side(const run_state &rs, delta_side &s) {
+    s.snap->cursor = rs.cursor;
+    s.snap->scan = rs.scan_record;
+    s.snap->scan_ended = rs.scan_ended;
+}
+
+// Compose the line under the side's cursor. A rendering starts the line afresh, so the
+// side's line is swapped in only for an element that keeps what the line holds.
+void render_line(run_state &rs, const delta_side &s) {
+    if (keeps_line(current_element(rs))) {
+        std::memcpy(rs.line_buf, s.snap->line, s.snap->length);
+        rs.line_len = s.snap->length;
+    }
+    render_element_line(rs);
 }
 
 void render_side(run_state &rs, delta_side &s) {
     enter_side(rs, s);
-    render_element_line(rs);
+    render_line(rs, s);
     save_snapshot(rs, *s.snap);
 }
 
 void advance_side(run_state &rs, delta_side &s) {
     enter_side(rs, s);
     s.more = advance_cursor(rs);
-    save_snapshot(rs, *s.snap);
+    leave_side(rs, s);
 }
 
 // An exhausted side keeps its cursor and renders its last line again.
 void advance_and_render_side(run_state &rs, delta_side &s) {
     enter_side(rs, s);
     s.more = advance_cursor(rs);
-    render_element_line(rs);
+    render_line(rs, s);
     save_snapshot(rs, *s.snap);
 }
 

@@ -15,6 +15,9 @@ namespace kds {
 
 // One side's rendering state between its steps: the whole composed text with its
 // length, the whole cursor, the station scan position and whether that scan has ended.
+// Around a cursor step only the side's place (cursor and scan) is swapped in and out;
+// its text is kept after each rendering, and swapped in only for an element whose
+// rendering keeps what the line holds.
 struct delta_snapshot {
     uint8_t line[line_capacity];
     uint16_t length;
@@ -23,8 +26,8 @@ struct delta_snapshot {
     bool scan_ended;
 };
 
+// Copy the current rendering state into s.
 void save_snapshot(const run_state &rs, delta_snapshot &s);
-void restore_snapshot(run_state &rs, const delta_snapshot &s);
 
 // True when both snapshots hold the same composed text.
 bool same_lines(const delta_snapshot &a, const delta_snapshot &b);
@@ -103,10 +106,10 @@ void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_
 
 // The sink that writes each event into the report file of rs, byte for byte the delta
 // report. A heading block is an empty line and the kept headings; in front of a lost
-// line the first heading carries the lost-line marker "-- ". A changed line goes
-// straight to the file (after flushing out_buf): the first column and every changed
-// column from the new line, unchanged columns blanked, ended by a single LF; a new line
-// that became blank is written as LF, "-- " and the old line.
+// line the first heading carries the lost-line marker "-- ". A changed line is the
+// first column and every changed column from the new line, unchanged columns blanked,
+// ended by a single LF; a new line that became blank is written as LF, "-- " and the
+// old line. Every event goes through out_buf, so the file takes the report in blocks.
 delta_sink report_file_sink(run_state &rs);
 
 // ---- Comparison loop --------------------------------------------------------------
