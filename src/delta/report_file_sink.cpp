@@ -1,6 +1,6 @@
 // The sink of the delta report file: every event of the comparison written as the
-// report holds it. Lost and changed lines go straight to the file after a flush, the
-// rest through out_buf.
+// report holds it, through out_buf: the report reaches the file in blocks, however
+// many lines differ.
 #include "delta/delta_steps.h"
 #include "output/report_file.h"
 
@@ -15,7 +15,7 @@ const char spaces[] = "                                ";  // 32 spaces for blan
 void write_spaces(run_state &rs, unsigned n) {
     while (n > 0) {
         unsigned k = n < sizeof spaces - 1 ? n : sizeof spaces - 1;
-        write_direct(rs, spaces, k);
+        put_raw_bytes(rs, reinterpret_cast<const uint8_t *>(spaces), k);
         n -= k;
     }
 }
@@ -51,21 +51,20 @@ void write_new(void *context, delta_line line) { put_raw_bytes(state_of(context)
 
 void write_changed(void *context, const delta_change &change) {
     run_state &rs = state_of(context);
-    flush_out_buf(rs);
     if (change.new_trimmed == 0) {
-        write_direct(rs, "\n-- ", 4);
-        write_direct(rs, change.old_line.text, change.old_trimmed);
-        write_direct(rs, "\n", 1);
+        put_raw_bytes(rs, reinterpret_cast<const uint8_t *>("\n-- "), 4);
+        put_raw_bytes(rs, change.old_line.text, change.old_trimmed);
+        put_raw_char(rs, '\n');
         return;
     }
     for (unsigned i = 0; i < change.segment_count; ++i) {
         const delta_segment &s = change.segments[i];
         if (s.from_new)
-            write_direct(rs, change.new_line.text + s.start, s.length);
+            put_raw_bytes(rs, change.new_line.text + s.start, s.length);
         else
             write_spaces(rs, s.length);
     }
-    write_direct(rs, "\n", 1);
+    put_raw_char(rs, '\n');
 }
 
 }  // namespace

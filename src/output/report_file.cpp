@@ -22,27 +22,32 @@ bool open_report_file(run_state &rs, const char *name) {
     return true;
 }
 
-void write_direct(run_state &rs, const void *p, unsigned n) {
+namespace {
+
+// Write n bytes to the file at once.
+void write_to_file(run_state &rs, const void *p, unsigned n) {
     if (n == 0 || rs.out.file == nullptr) return;
     if (std::fwrite(p, 1, n, rs.out.file) != n) rs.out.write_failed = true;
 }
 
-void flush_out_buf(run_state &rs) {
-    if (rs.out.fill == 0) return;
-    write_direct(rs, rs.out.out_buf, rs.out.fill);
-    rs.out.fill = 0;
-}
-
 // Append n bytes, flushing first when the fill would reach the buffer size.
-static void append_out(run_state &rs, const uint8_t *p, unsigned n) {
+void append_out(run_state &rs, const uint8_t *p, unsigned n) {
     if (rs.out.out_buf == nullptr || n == 0) return;
     if (rs.out.fill + n >= out_buf_size) flush_out_buf(rs);
     if (n >= out_buf_size) {  // only a caller's oversized block: never buffered
-        write_direct(rs, p, n);
+        write_to_file(rs, p, n);
         return;
     }
     std::memcpy(rs.out.out_buf + rs.out.fill, p, n);
     rs.out.fill = static_cast<uint16_t>(rs.out.fill + n);
+}
+
+}  // namespace
+
+void flush_out_buf(run_state &rs) {
+    if (rs.out.fill == 0) return;
+    write_to_file(rs, rs.out.out_buf, rs.out.fill);
+    rs.out.fill = 0;
 }
 
 void emit_line(run_state &rs) { append_out(rs, rs.line_buf, rs.line_len); }
@@ -52,9 +57,8 @@ void put_raw_char(run_state &rs, uint8_t c) { append_out(rs, &c, 1); }
 void put_raw_bytes(run_state &rs, const uint8_t *p, unsigned n) { append_out(rs, p, n); }
 
 void write_lost_line(run_state &rs, const uint8_t *p, unsigned n) {
-    flush_out_buf(rs);
-    write_direct(rs, "-- ", 3);
-    write_direct(rs, p, n);
+    append_out(rs, reinterpret_cast<const uint8_t *>("-- "), 3);
+    append_out(rs, p, n);
 }
 
 bool close_report_file(run_state &rs) {
