@@ -73,19 +73,22 @@ END {
 # One installation: its report and its delta into the folder $2; prints its name and
 # "same", "differs" or "trouble". $3 is "file" (each written with -o) or "stdout".
 night_job() {
-    local name=$1 out=$2 how=$3 status=0
+    local name=$1 out=$2 how=$3 report=0 delta=0
+    local text=$out/${name%.kds}.txt changes=$out/${name%.kds}.delta.txt
     if [ "$how" = file ]; then
-        "$tool" report "$today/$name" -o "$out/${name%.kds}.txt" || status=2
-        "$tool" delta --exit-code "$yesterday/$name" "$today/$name" -o "$out/${name%.kds}.delta.txt" || status=$?
+        "$tool" report "$today/$name" -o "$text" || report=$?
+        "$tool" delta --exit-code "$yesterday/$name" "$today/$name" -o "$changes" || delta=$?
     else
-        "$tool" report "$today/$name" >"$out/${name%.kds}.txt" || status=2
-        "$tool" delta --exit-code "$yesterday/$name" "$today/$name" >"$out/${name%.kds}.delta.txt" || status=$?
+        "$tool" report "$today/$name" >"$text" || report=$?
+        "$tool" delta --exit-code "$yesterday/$name" "$today/$name" >"$changes" || delta=$?
     fi
-    case $status in
-        0) echo "$name same" ;;
-        1) echo "$name differs" ;;
-        *) echo "$name trouble" ;;
-    esac
+    if [ "$report" -ne 0 ] || [ "$delta" -gt 1 ]; then
+        echo "$name trouble"
+    elif [ "$delta" -eq 1 ]; then
+        echo "$name differs"
+    else
+        echo "$name same"
+    fi
 }
 export -f night_job
 export tool today=$work/today yesterday=$work/yesterday
