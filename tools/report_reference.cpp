@@ -14,6 +14,7 @@
 //   report_reference --check FILE
 //                               exit 0 when FILE holds the reference as it is generated,
 //                               1 (naming the first line that differs) when not
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,7 @@
 #include "formatters/enumeration_table.h"
 #include "formatters/number_renderings.h"
 #include "formatters/renderings.h"
+#include "formatters/table_value.h"
 #include "run/print_plans.h"
 #include "run/repeat_counts.h"
 #include "run/plan_cursor.h"
@@ -594,10 +596,33 @@ element:
   flags (records 2 and 3 of table 577, set when element 0 of the record is not 0), the
   modules in the slots, the ports, the stations and the country code.
 
-A record that the report would read but that the image does not hold leaves its column
-empty (or shows `-` where the kind says so); the line itself is printed all the same.
-`kdsprint check IMAGE` names the records of an image that no report reads.
+A record that the report would read but that the image does not hold shows no value: its
+column stays blank, or shows the hyphens with which the line fills an empty column, and
+the columns after it stay in their places under their captions; the line itself is
+printed all the same. A value that its kind does not name (a code without a text) leaves
+its column blank in the same way. A column is kept by its padding, or, where a value has
+none of its own and another column follows it on the line, by the fixed width of the
+value's kind, written as spaces when the value is missing:
 )";
+
+// The values that keep their column by the fixed width of their kind, as a list for the
+// reference: element, value and width.
+string kept_by_width() {
+    std::vector<std::pair<uint16_t, string>> cells;
+    tables_read::for_each_layout([&](uint16_t e, std::span<const step> s) {
+        const element_tables::value_action &a = element_tables::value_table[e];
+        const bool trunk = a.handler == print_trunk_port_row || a.handler == print_trunk_module_row;
+        const row_names names = trunk ? row_names{"t", "124+t", 0} : row_names{};
+        for_each_value(s, [&](const step &st, bool keeps) {
+            const uint8_t width = keeps ? value_width(st.a, st.b, st.c) : 0;
+            if (width != 0) cells.push_back({e, value_cell(st, names) + ", " + std::to_string(width) + " columns"});
+        });
+    });
+    std::stable_sort(cells.begin(), cells.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    string list = "\n";
+    for (const auto &[e, cell] : cells) list += "- element " + std::to_string(e) + ": " + cell + "\n";
+    return list + "\n`kdsprint check IMAGE` names the records of an image that no report reads.\n";
+}
 
 void write_sections(std::ostream &out) {
     out << "\n## Sections of the report\n";
@@ -765,7 +790,7 @@ void write_tables(std::ostream &out) {
 
 string reference() {
     std::ostringstream out;
-    out << intro;
+    out << intro << kept_by_width();
     write_sections(out);
     write_conditions(out);
     write_slots(out);

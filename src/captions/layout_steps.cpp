@@ -31,7 +31,7 @@ uint16_t resolve_index(const run_state &rs, const step_context &ctx, uint16_t id
 // Entry number of the row: the repeat index plus 1.
 unsigned entry_number(const run_state &rs) { return rs.cursor.repeat_index + 1u; }
 
-void run_one(run_state &rs, step_context &ctx, const step *first, std::size_t count);
+void run_one(run_state &rs, step_context &ctx, std::span<const step> s, bool followed);
 
 // Append '-' until the column count reaches w.
 void fill_hyphens(run_state &rs, step_context &ctx, unsigned w) {
@@ -40,9 +40,21 @@ void fill_hyphens(run_state &rs, step_context &ctx, unsigned w) {
     ctx.n = static_cast<uint8_t>(w);
 }
 
-void run_one(run_state &rs, step_context &ctx, const step *first, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const step &st = first[i];
+// The value of a value step. A value that appends nothing but keeps its column by the
+// width of its rendering writes that width of spaces in its place.
+void run_value(run_state &rs, step_context &ctx, std::span<const step> s, std::size_t at, bool followed) {
+    const step &st = s[at];
+    const uint16_t idx1 = resolve_index(rs, ctx, st.b);
+    const uint16_t idx2 = resolve_index(rs, ctx, st.c);
+    const uint16_t start = rs.line_len;
+    ctx.n = format_table_value(rs, st.a, idx1, idx2);
+    if (rs.line_len == start && keeps_column(s, at, followed)) put_spaces(rs, value_width(st.a, idx1, idx2));
+}
+
+// `followed`: whether something is written on the line after the last of the steps.
+void run_one(run_state &rs, step_context &ctx, std::span<const step> s, bool followed) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const step &st = s[i];
         switch (st.kind) {
         case step_kind::text: put_text(rs, st.a); break;
         case step_kind::text_padded: put_text_padded(rs, st.a, static_cast<uint8_t>(st.b)); break;
@@ -61,9 +73,7 @@ void run_one(run_state &rs, step_context &ctx, const step *first, std::size_t co
                 put_spaces(rs, static_cast<uint8_t>(st.c));
             }
             break;
-        case step_kind::value:
-            ctx.n = format_table_value(rs, st.a, resolve_index(rs, ctx, st.b), resolve_index(rs, ctx, st.c));
-            break;
+        case step_kind::value: run_value(rs, ctx, s, i, followed); break;
         case step_kind::pad: put_spaces(rs, pad_count(st.a, ctx.n)); break;
         case step_kind::pad_if_value:
             if (ctx.n != 0) put_spaces(rs, pad_count(st.a, ctx.n));
@@ -82,12 +92,13 @@ void run_one(run_state &rs, step_context &ctx, const step *first, std::size_t co
             break;
         case step_kind::entry_byte: put_byte_number(rs, entry_number(rs), static_cast<uint8_t>(st.a), align_left); break;
         case step_kind::loop: {
-            std::size_t body = st.c < count - i - 1 ? st.c : count - i - 1;
+            const std::span<const step> body = loop_body(s, i);
+            const bool after = writes_more(s, i + 1 + body.size(), followed);
             for (unsigned j = st.a; j <= st.b; ++j) {
                 ctx.loop_index = static_cast<uint16_t>(j);
-                run_one(rs, ctx, first + i + 1, body);
+                run_one(rs, ctx, body, j < st.b || after);
             }
-            i += body;
+            i += body.size();
             break;
         }
         }
@@ -102,7 +113,7 @@ uint8_t run_steps(run_state &rs, steps s, uint16_t row_index) {
 
 uint8_t run_steps(run_state &rs, const step *first, std::size_t count, uint16_t row_index) {
     step_context ctx{row_index, 0, 0};
-    run_one(rs, ctx, first, count);
+    run_one(rs, ctx, std::span<const step>(first, count), false);
     return ctx.n;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "run/run_state.h"
 
@@ -96,6 +97,54 @@ inline constexpr uint16_t row = idx_row;
 inline constexpr uint16_t r_trunk = idx_repeat_trunk;
 inline constexpr uint16_t row_trunk = idx_row_trunk;
 }  // namespace notation
+
+// ---------------------------------------------------------------------------------------
+// Columns kept by the width of their value
+// ---------------------------------------------------------------------------------------
+
+// Whether the steps from `from` on write more on the same line: any step but a line end
+// is a further cell or fixed text. `followed` says whether something is written after
+// the last step.
+constexpr bool writes_more(std::span<const step> s, std::size_t from, bool followed) {
+    return from < s.size() ? s[from].kind != step_kind::line_end : followed;
+}
+
+// True when the value step at `at` keeps its column by the width of its rendering: no
+// pad or hyphen step of its own follows it before the next value, and further cells or
+// text follow it on the line. When such a value appends nothing, the width of its
+// rendering is written as spaces, so that the later columns stay in their places.
+constexpr bool keeps_column(std::span<const step> s, std::size_t at, bool followed) {
+    for (std::size_t k = at + 1; k < s.size(); ++k) {
+        const step_kind kind = s[k].kind;
+        if (kind == step_kind::pad || kind == step_kind::pad_if_value || kind == step_kind::hyphens_to ||
+            kind == step_kind::hyphens_if_empty)
+            return false;
+        if (kind == step_kind::value || kind == step_kind::loop || kind == step_kind::line_end) break;
+    }
+    return writes_more(s, at + 1, followed);
+}
+
+// The steps of the body of the loop step at `at`: the next c steps, as many as there are.
+constexpr std::span<const step> loop_body(std::span<const step> s, std::size_t at) {
+    const std::size_t rest = s.size() - at - 1;
+    return s.subspan(at + 1, s[at].c < rest ? s[at].c : rest);
+}
+
+// Calls f(value step, keeps) for every value step of a row, those of loop bodies
+// included; keeps is keeps_column for the pass that has another pass or further steps
+// after it.
+template <typename F>
+constexpr void for_each_value(std::span<const step> s, F &&f, bool followed = false) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i].kind == step_kind::loop) {
+            const std::span<const step> body = loop_body(s, i);
+            for_each_value(body, f, s[i].a < s[i].b || writes_more(s, i + 1 + body.size(), followed));
+            i += body.size();
+        } else if (s[i].kind == step_kind::value) {
+            f(s[i], keeps_column(s, i, followed));
+        }
+    }
+}
 
 // Run a sequence of steps on the line; `row_index` is what idx_row stands for. Returns
 // the column count n after the last step (the result of the last value step, with the

@@ -126,6 +126,13 @@ inline constexpr uint8_t paired_gap = 3;
 inline constexpr uint8_t paired_value_width = 25;
 inline constexpr uint8_t paired_trailing = 5;
 
+// The steps of one entry of a paired list after its number: the gap, the value filled
+// with hyphens to its column, the gap after the cell. The value's indexes are those the
+// list names (`row` the entry, list_position the place of the element in its group).
+constexpr std::array<step, 4> paired_entry(const paired_list &p) {
+    return {S(paired_gap), V(p.table, p.i, p.j), hyphens_to(paired_value_width), S(paired_trailing)};
+}
+
 // ---------------------------------------------------------------------------------------
 // Lookup by element number, and checks against the repeat counts
 // ---------------------------------------------------------------------------------------

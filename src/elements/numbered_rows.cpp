@@ -1,4 +1,6 @@
 // Numbered list rows: the entry number followed by the entry's values in fixed columns.
+#include <array>
+
 #include "captions/layout_steps.h"
 #include "elements/element_tables.h"
 #include "elements/numbered_row_table.h"
@@ -18,13 +20,17 @@ constexpr uint16_t paired_index(uint16_t idx, uint8_t position) { return idx == 
 
 // One line of a paired list: the entries 2r and 2r + 1, up to the list's entry count.
 void print_paired_row(run_state &rs, const paired_list &p, uint8_t position) {
-    const step value = V(p.table, paired_index(p.i, position), paired_index(p.j, position));
+    std::array<step, 4> entry = paired_entry(p);
+    for (step &st : entry) {
+        if (st.kind != step_kind::value) continue;
+        st.b = paired_index(st.b, position);
+        st.c = paired_index(st.c, position);
+    }
     const unsigned first = 2u * rs.cursor.repeat_index;
     for (unsigned e = first; e < first + 2; ++e) {
         if (e == p.entries) return;
         put_byte_number(rs, e + 1, paired_number_width, align_left);
-        run_steps(rs, {S(paired_gap), value, hyphens_to(paired_value_width), S(paired_trailing)},
-                  static_cast<uint16_t>(e));
+        run_steps(rs, entry.data(), entry.size(), static_cast<uint16_t>(e));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "contracts/direct_reads.h"
 #include "elements/element_tables.h"
@@ -20,40 +21,47 @@ namespace kds::tables_read {
 // Table numbers above this are never read.
 inline constexpr unsigned table_limit = 1124;
 
-// Calls f(element, step) for every value step of the layout tables, element by element
-// within each table. Paired lists and slot port rows give a value step with their
-// table and the index names of their table.
+// Calls f(element, steps) for every row layout of the layout tables, element by element
+// within each table: the steps of an element value, of a numbered list row (one call
+// per row of a layout by repeat), of one entry of a paired list, of a station row after
+// its call-number cell and of a trunk row after its port cell. A slot port row gives its
+// value alone, read at (slot, port) as the row names them.
 template <typename F>
-constexpr void for_each_value_step(F &&f) {
+constexpr void for_each_layout(F &&f) {
     using namespace element_tables;
     for (const value_row &r : value_rows)
         for (uint16_t e : r.elements) {
             const value_action &a = value_table[e];
-            if (a.source != value_source::steps) continue;
-            for (uint8_t k = 0; k < a.steps.n; ++k)
-                if (a.steps.s[k].kind == step_kind::value) f(e, a.steps.s[k]);
+            if (a.source == value_source::steps) f(e, std::span<const step>(a.steps.s.data(), a.steps.n));
         }
     for (const numbered_row_table::numbered_row &n : numbered_row_table::numbered_rows) {
-        for (const step &st : n.cells)
-            if (st.kind == step_kind::value) f(n.element, st);
-        for (const steps &row : n.by_repeat)
-            for (const step &st : row)
-                if (st.kind == step_kind::value) f(n.element, st);
+        if (n.cells.size() != 0) f(n.element, std::span<const step>(n.cells));
+        for (const steps &row : n.by_repeat) f(n.element, std::span<const step>(row));
     }
     for (const numbered_row_table::paired_list &p : numbered_row_table::paired_lists)
-        for (uint16_t e : p.elements) f(e, notation::V(p.table, p.i, p.j));
+        for (uint16_t e : p.elements) {
+            const auto entry = numbered_row_table::paired_entry(p);
+            f(e, std::span<const step>(entry));
+        }
     for (const station_row_table::station_layout &l : station_row_table::station_layouts)
-        for (uint16_t e : l.elements)
-            for (const step &st : l.cells)
-                if (st.kind == step_kind::value) f(e, st);
+        for (uint16_t e : l.elements) f(e, std::span<const step>(l.cells));
     for (const port_row_table::element_row &r : port_row_table::layouts::trunk_port_rows)
-        for (const step &st : r.cells)
-            if (st.kind == step_kind::value) f(r.element, st);
+        f(r.element, std::span<const step>(r.cells));
     for (const port_row_table::element_row &r : port_row_table::layouts::trunk_module_rows)
-        for (const step &st : r.cells)
-            if (st.kind == step_kind::value) f(r.element, st);
-    for (const port_row_table::element_table &v : port_row_table::slot_port_values)
-        f(v.element, notation::V(v.table, notation::row, notation::j));
+        f(r.element, std::span<const step>(r.cells));
+    for (const port_row_table::element_table &v : port_row_table::slot_port_values) {
+        const step value[] = {notation::V(v.table, notation::row, notation::j)};
+        f(v.element, std::span<const step>(value));
+    }
+}
+
+// Calls f(element, step) for every value step of the layout tables, those of loop
+// bodies included.
+template <typename F>
+constexpr void for_each_value_step(F &&f) {
+    for_each_layout([&](uint16_t e, std::span<const step> s) {
+        for_each_value(s, [&](const step &st, bool) { f(e, st); });
+    });
 }
 
 // The forms in which each table is read (read_without_index ...), 0 for a table never read.

@@ -117,6 +117,11 @@ uint8_t render_enumeration(run_state &rs, const table_read &read) {
     return show_value(rs, *row_of_table[read.table], record_element(read.record, 0), read.count);
 }
 
+uint8_t enumeration_width(uint16_t table, uint16_t, uint16_t) {
+    const enumeration *e = table < table_slots ? row_of_table[table] : nullptr;
+    return e != nullptr ? enumerated::fixed_width(*e) : 0;
+}
+
 uint8_t render_table_24(run_state &rs, const table_read &read) {
     // Value 1 reads table 260 for the current repeat into the record buffer again.
     if (record_element(read.record, 0) == 1) return format_table_value(rs, 260, rs.cursor.repeat_index, no_index);

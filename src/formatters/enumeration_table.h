@@ -66,6 +66,15 @@ struct enumeration {
     result_rule result;
 };
 
+// The columns a row writes whenever it writes anything: the width of a padded form, when
+// other values show nothing, a text in that form or that many spaces; 0 for plain texts,
+// whose width is that of the text.
+constexpr uint8_t fixed_width(const enumeration &e) {
+    if (e.form.width == 0) return 0;
+    if (e.other.kind == other_kind::spaces && e.other.n != e.form.width) return 0;
+    return e.form.width;
+}
+
 // ---------------------------------------------------------------------------------
 // Two-way flags: 0 shows one text, every other value (0xFFFF included) the other
 // ---------------------------------------------------------------------------------

@@ -66,14 +66,26 @@ void put_number_column(run_state &rs, uint16_t e) {
     }
 }
 
+const numbered_row *row_of(uint16_t table) {
+    for (const numbered_row &r : numbered_rows)
+        if (r.table == table) return &r;
+    return nullptr;
+}
+
 }  // namespace
+
+// The label, the row number and the two number columns of table 669; the values of the
+// other rows vary in width.
+uint8_t numbered_row_width(uint16_t table, uint16_t, uint16_t) {
+    const numbered_row *row = row_of(table);
+    if (row == nullptr || row->value != row_value::two_numbers) return 0;
+    return static_cast<uint8_t>(row->label_width + row->number + row->gap + 2 * number_column);
+}
 
 // The label, the row number and the value. Returns the read count, or for a digit
 // string its characters.
 uint8_t render_numbered_row(run_state &rs, const table_read &read) {
-    const numbered_row *row = nullptr;
-    for (const numbered_row &r : numbered_rows)
-        if (r.table == read.table) row = &r;
+    const numbered_row *row = row_of(read.table);
     if (row == nullptr) return read.count;
 
     if (row->label != no_label) put_text_padded(rs, row->label, row->label_width);

@@ -102,37 +102,38 @@ using enum result_of;
 using enum small_form;
 using enum char_form;
 
-// Renderings of this catalogue and the tables each serves, in the catalogue's order.
+// Renderings of this catalogue, the tables each serves, in the catalogue's order, and the
+// columns a row writes whenever it writes anything (none where that varies).
 inline constexpr rendering_group renderings[] = {
     // Packed digit strings: over the read count of elements; table 96 over at most 4
     {digit_string<all_elements>, {5, 6, 44, 106, 107, 125, 129, 148, 161, 246, 247, 257, 268, 269, 389, 392, 404,
                                   409, 417, 514, 556, 557, 1123}},
     {digit_string<4>, {96}},
 
-    // Call numbers
+    // Call numbers: six columns, ------ for 0xFFFF
     //           0xFFFF      result
     {call_number<dashes,     shown>, {18, 19, 30, 31, 32, 115, 116, 143, 147, 262, 398, 399, 426, 453, 460, 488, 661,
-                                      665, 666, 667}},
-    {call_number<not_tested, count>, {659}},
+                                      665, 666, 667}, fixed_columns<6>},
+    {call_number<not_tested, count>, {659}, fixed_columns<6>},
 
     // Character strings
     {character_string<as_stored>, {55, 73, 103, 108, 110, 145, 167, 309, 310, 311, 349, 355}},
     {character_string<digits_below_10>, {350}},
 
     // Small numbers
-    //            form                plus 0xFFFF      result
-    {small_number<two_digits_blanked, 1,   nothing,    shown>, {94, 117, 118, 119, 342, 405}},
+    //            form                plus 0xFFFF      result  tables                             columns
+    {small_number<two_digits_blanked, 1,   nothing,    shown>, {94, 117, 118, 119, 342, 405},     fixed_columns<2>},
     {small_number<two_digits,         1,   dash,       shown>, {344, 345}},
     {small_number<two_digits,         0,   dash,       shown>, {346, 418}},
-    {small_number<two_digits,         0,   not_tested, count>, {376, 394}},
+    {small_number<two_digits,         0,   not_tested, count>, {376, 394},                        fixed_columns<2>},
     {small_number<element_pairs,      0,   dash,       shown>, {352}},
-    {small_number<hundreds_pairs,     0,   dashes,     count>, {395, 396}},
-    {small_number<port_pairs,         0,   not_tested, shown>, {411}},
-    {small_number<units,              1,   dash,       count>, {229, 230, 231, 232, 244, 461}},
-    {small_number<units,              0,   dash,       shown>, {347, 348}},
-    {small_number<units,              0,   dash_or_1,  shown>, {353}},
+    {small_number<hundreds_pairs,     0,   dashes,     count>, {395, 396},                        fixed_columns<4>},
+    {small_number<port_pairs,         0,   not_tested, shown>, {411},                             fixed_columns<4>},
+    {small_number<units,              1,   dash,       count>, {229, 230, 231, 232, 244, 461},    fixed_columns<1>},
+    {small_number<units,              0,   dash,       shown>, {347, 348},                        fixed_columns<1>},
+    {small_number<units,              0,   dash_or_1,  shown>, {353},                             fixed_columns<1>},
     {small_number<byte_decimal,       0,   not_tested, shown>, {144, 152, 153, 154, 155, 305, 306}},
-    {small_number<decimal_in_3,       1,   nothing,    shown>, {513}},
+    {small_number<decimal_in_3,       1,   nothing,    shown>, {513},                             fixed_columns<3>},
     {small_number<hex_before_f,       0,   not_tested, count>, {515}},
     {small_number<decimal_again,      0,   not_tested, count>, {72, 250}},
 };

@@ -43,21 +43,31 @@ constexpr std::size_t tables_listed() {
 // digit strings 24, call numbers 21, character strings 13, small numbers 36, composite 21.
 static_assert(tables_listed() == 17 + 12 + 21 + 49 + 24 + 21 + 13 + 36 + 21);
 
-// Rendering by table number.
-constexpr std::array<rendering, table_slots> make_rendering_table() {
-    std::array<rendering, table_slots> by_table{};
+// The catalogue row of each table number, null for a table without a rendering.
+constexpr std::array<const rendering_group *, table_slots> make_group_table() {
+    std::array<const rendering_group *, table_slots> by_table{};
     for (std::span<const rendering_group> catalogue : catalogues)
         for (const rendering_group &g : catalogue)
-            for (uint16_t t : g.tables) by_table[t] = g.render;
+            for (uint16_t t : g.tables) by_table[t] = &g;
     return by_table;
 }
-constexpr auto rendering_table = make_rendering_table();
+constexpr auto group_table = make_group_table();
+
+const rendering_group *group_of(int table) {
+    if (table < static_cast<int>(first_rendered_table) || table > static_cast<int>(last_rendered_table)) return nullptr;
+    return group_table[static_cast<unsigned>(table)];
+}
 
 }  // namespace
 
 rendering rendering_of(int table) {
-    if (table < static_cast<int>(first_rendered_table) || table > static_cast<int>(last_rendered_table)) return nullptr;
-    return rendering_table[static_cast<unsigned>(table)];
+    const rendering_group *g = group_of(table);
+    return g != nullptr ? g->render : nullptr;
+}
+
+width_rule width_rule_of(int table) {
+    const rendering_group *g = group_of(table);
+    return g != nullptr ? g->width : nullptr;
 }
 
 }  // namespace kds

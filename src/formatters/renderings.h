@@ -24,12 +24,23 @@ struct table_read {
 // result: the characters appended, a fixed width, or the read count.
 using rendering = uint8_t (*)(run_state &rs, const table_read &read);
 
-// One rendering and the table numbers it serves; null while the catalogue has not
-// supplied it, which leaves those tables without a rendering. A rendering that serves
-// several tables tells them apart by read.table.
+// The columns a rendering writes for (table, idx1, idx2) whenever it writes anything; 0
+// when that count varies with the value, or when it never writes.
+using width_rule = uint8_t (*)(uint16_t table, uint16_t idx1, uint16_t idx2);
+
+// A rendering that always writes W columns when it writes anything.
+template <uint8_t W>
+uint8_t fixed_columns(uint16_t, uint16_t, uint16_t) {
+    return W;
+}
+
+// One rendering, the table numbers it serves and the width of what it writes (null: a
+// width that varies with the value); a null rendering leaves those tables without one. A
+// rendering that serves several tables tells them apart by read.table.
 struct rendering_group {
     rendering render;
     std::initializer_list<uint16_t> tables;
+    width_rule width = nullptr;
 };
 
 // Table numbers that can have a rendering.
@@ -38,5 +49,9 @@ inline constexpr unsigned last_rendered_table = 1123;
 
 // The rendering of `table`, or nullptr when the table has none.
 rendering rendering_of(int table);
+
+// The width rule of the rendering of `table`, or nullptr when the width varies or the
+// table has no rendering.
+width_rule width_rule_of(int table);
 
 }  // namespace kds

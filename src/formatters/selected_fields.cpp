@@ -116,6 +116,7 @@ constexpr uint8_t call_field = 6;          // the call number, left-aligned
 constexpr uint8_t station_gap = 18;        // spaces after it
 
 constexpr uint8_t no_separator = 0xFF;
+constexpr uint8_t two_digit_field = 2;     // table 212, first index 0
 
 }  // namespace
 
@@ -125,6 +126,12 @@ uint8_t render_selected_field(run_state &rs, const table_read &read) {
         if (s.table == read.table)
             return put_choice(rs, s.choices, read.idx2, record_element(read.record, 0), read.count);
     return read.count;
+}
+
+uint8_t selected_field_width(uint16_t table, uint16_t, uint16_t idx2) {
+    for (const selector_table &s : selector_tables)
+        if (s.table == table) return choice_width(s.choices, idx2);
+    return 0;
 }
 
 // Table 149: by element 17, the call number of the station in element 18 (6 columns and
@@ -150,7 +157,7 @@ uint8_t render_number_or_name(run_state &rs, const table_read &read) {
     switch (read.idx1) {
     case 0:
         put_two_digits(rs, element_low_byte(read.record, 0), no_separator, 1);
-        return 2;
+        return two_digit_field;
     case 1:
     case 2:
     case 3: {
@@ -166,6 +173,8 @@ uint8_t render_number_or_name(run_state &rs, const table_read &read) {
         return read.count;
     }
 }
+
+uint8_t number_or_name_width(uint16_t, uint16_t idx1, uint16_t) { return idx1 == 0 ? two_digit_field : 0; }
 
 // Tables 516 and 517: the digit of element 0 and 17 spaces, the kind text of element 1
 // in 18 columns, then the character in the low byte of element 2 unless it is 255.

@@ -45,4 +45,9 @@ uint8_t format_table_value(run_state &rs, int table, uint16_t idx1, uint16_t idx
     return render(rs, table_read{static_cast<uint16_t>(table), idx1, idx2, count, buf});
 }
 
+uint8_t value_width(int table, uint16_t idx1, uint16_t idx2) {
+    const width_rule rule = width_rule_of(table);
+    return rule != nullptr ? rule(static_cast<uint16_t>(table), idx1, idx2) : 0;
+}
+
 }  // namespace kds

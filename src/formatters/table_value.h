@@ -13,4 +13,8 @@ namespace kds {
 // fixed width, or the read count).
 uint8_t format_table_value(run_state &rs, int table, uint16_t idx1, uint16_t idx2);
 
+// The columns format_table_value writes for (table, idx1, idx2) whenever it writes
+// anything; 0 when that width varies with the value, or the table has no rendering.
+uint8_t value_width(int table, uint16_t idx1, uint16_t idx2);
+
 }  // namespace kds

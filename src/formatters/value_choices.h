@@ -75,6 +75,40 @@ constexpr bool every_value_chosen(std::span<const value_choice> rows) {
     return false;
 }
 
+// The columns a row appends: its literal and what it shows; -1 for a plain text, whose
+// width is that of the text.
+constexpr int choice_columns(const value_choice &c) {
+    int n = 0;
+    for (const char *p = c.literal; *p != '\0'; ++p) ++n;
+    switch (c.shown.form) {
+    case choice_form::nothing: return n;
+    case choice_form::two_digits: return n + 2;
+    case choice_form::units: return n + 1;
+    case choice_form::text: return -1;
+    case choice_form::call_number:
+    case choice_form::text_padded:
+    case choice_form::spaces: return n + c.shown.width;
+    }
+    return -1;
+}
+
+// The columns the rows for `selector` append whenever they append anything: the rows of
+// the selector, and those of any_selector unless the selector has a row for every value.
+// 0 when the rows append different widths, or a plain text.
+constexpr uint8_t choice_width(std::span<const value_choice> rows, int32_t selector) {
+    bool all_values = false;
+    for (const value_choice &c : rows)
+        all_values = all_values || (c.selector == selector && c.low == 0 && c.high == max_value);
+    int width = 0;
+    for (const value_choice &c : rows) {
+        if (c.selector != selector && (all_values || c.selector != any_selector)) continue;
+        const int n = choice_columns(c);
+        if (n < 0 || (n != 0 && width != 0 && n != width)) return 0;
+        if (n != 0) width = n;
+    }
+    return static_cast<uint8_t>(width);
+}
+
 // Append the first row of `rows` for `selector` and `value` (the rows of the selector
 // itself first, then those of any_selector) and return its outcome; `read_count` is
 // the read count of the record.

@@ -36,13 +36,14 @@ std::string render(run_state &rs) {
 }
 
 // The report starts with CR LF and element 0: its caption, 3 spaces, the date of table
-// 11, 3 spaces, the time of table 15, then three line ends (value, group, final).
+// 11, 3 spaces, the time of table 15, then three line ends (value, group, final). A
+// missing date leaves its 8 columns blank, so the time stays in its place.
 TEST(ElementLine, FirstLineOfTheReport) {
     {
         kds_test::image img("");
         run_state rs = kds_test::prepared_run();
         kds::begin_report(rs);
-        EXPECT_EQ(line(rs), "\r\nT501/T500:      \r\n\r\n\r\n");
+        EXPECT_EQ(line(rs), "\r\nT501/T500:   " + std::string(8, ' ') + "   \r\n\r\n\r\n");
     }
     {
         kds_test::image img(R"(
@@ -74,8 +75,9 @@ constexpr const char *slot0_port19 = "rec 424 0 - w 3\nphylog 0 0 19 5\n";
 const std::string flags23_slot0 = std::string(flags23) + slot0_port19;
 const std::string flag3_slot0 = std::string(flag3) + slot0_port19;
 // Station rows without data still write their empty, padded cells: the call-number cell
-// (7) and the padded columns of element 30 (17 + 20) and of 106 and 107 (9 + 11 + 9 + 11 + 9).
-const std::string station_cells_30(7 + 17 + 20, ' ');
+// (7), the terminal type of element 30 in its 20 columns and its padded columns (17 + 20),
+// and those of 106 and 107 (9 + 11 + 9 + 11 + 9).
+const std::string station_cells_30(7 + 20 + 17 + 20, ' ');
 const std::string station_cells_106(7 + 9 + 11 + 9 + 11 + 9, ' ');
 
 // The line ends of the value (Table A) and of the group (Table B), with the line cleared

@@ -54,6 +54,37 @@ TEST(LayoutSteps, PaddingAndHyphensFollowTheLastValue) {
     }
 }
 
+// A value of fixed width that appends nothing keeps its column as spaces when nothing of
+// its own fills the column and further cells or text follow it on the line. Table 171
+// writes 20 columns (a missing record, 9, appends nothing), table 45 writes 20 or
+// nothing (value 5 has no text), table 55 is a string of its own length, and table 169
+// writes 2 columns for second index 0 and nothing for 3.
+TEST(LayoutSteps, FixedWidthValueKeepsItsColumn) {
+    kds_test::image img(counts_image + std::string("rec 45 1 - w 5\n"));
+    const std::string blank20(20, ' ');
+    const fill_case cases[] = {
+        {"missing, followed by spaces", {V(171, 9), S(1)}, blank20 + " ", 0},
+        {"missing, followed by a value that appends nothing", {V(171, 9), V(no_rendering, 9)}, blank20, 0},
+        {"missing, followed by a padded value", {V(171, 9), V(no_rendering, 1), pad(5)}, blank20 + "  ", 3},
+        {"missing, last on the line", {V(171, 9)}, "", 0},
+        {"missing, followed by a line end", {V(171, 9), EOL, S(1)}, "\r\n ", 0},
+        {"missing, padded by its own step", {V(171, 9), pad(25), S(1)}, std::string(26, ' '), 0},
+        {"missing, filled by its own hyphens", {V(171, 9), hyphens_if_empty(3), S(1)}, "--- ", 3},
+        {"present, appending nothing", {V(45, 1), S(1)}, blank20 + " ", 1},
+        {"a string of its own length", {V(55, 9), S(1)}, " ", 0},
+        {"a selector of two columns", {V(169, 9, 0), S(1)}, "   ", 0},
+        {"a selector that never writes", {V(169, 9, 3), S(1)}, " ", 0},
+        {"in a loop, followed by the next pass", {FOR(0, 1, 1), V(171, j)}, blank20, 0},
+        {"in a loop, followed by the steps after it", {FOR(0, 1, 1), V(171, j), S(1)}, blank20 + blank20 + " ", 0},
+    };
+    for (const fill_case &c : cases) {
+        run_state rs = kds_test::prepared_run();
+        const unsigned n = kds::run_steps(rs, c.steps);
+        EXPECT_EQ(line(rs), c.expected) << c.what;
+        EXPECT_EQ(n, c.n) << c.what;
+    }
+}
+
 struct entry_case {
     uint16_t repeat;
     kds::step step;

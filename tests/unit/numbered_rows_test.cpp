@@ -67,7 +67,11 @@ TEST(NumberedRows, EmptyEntriesKeepTheirColumns) {
     const row_case cases[] = {
         {"8 numbers its first row 01", 8, 0, -1, "01   "},
         {"8 numbers its last row 08", 8, 7, -1, "08   "},
-        {"128 ends an empty 103 with 19 hyphens and a space", 128, 0, -1, "01   " + spaces(20) + hyphens(19) + " "},
+        {"128 keeps the 20 columns of an empty 45, ends an empty 103 with 19 hyphens and a space", 128, 0, -1,
+         "01   " + spaces(20) + spaces(20) + hyphens(19) + " "},
+        {"131 keeps the 20 columns of 134 and the 19 of 265", 131, 0, -1, "01   " + spaces(20) + spaces(19)},
+        {"190 keeps the 20 columns of 169 [r, 1]", 190, 0, -1, "01   " + spaces(20)},
+        {"270 keeps the 23 columns of 141", 270, 0, -1, "01  " + spaces(23) + spaces(20) + spaces(7)},
         {"158 puts 24 hyphens for 110, none after them, and 24 for 108", 158, 9, -1, "10  " + hyphens(48)},
         {"302 numbers with a space for the leading zero", 302, 0, -1, " 1  " + spaces(40) + "******  "},
         {"302 last row", 302, 5, -1, " 6  " + spaces(40) + "******  "},
@@ -116,11 +120,11 @@ struct value_case {
 TEST(NumberedRows, ValuesFillTheirColumns) {
     const value_case cases[] = {
         {"128 with values in all columns",
-         "rec 169 2 0 w 1\nrec 45 2 - chars \"Ab\"\nrec 103 2 - chars \"Smith\"\n", 128, 2,
+         "rec 169 2 0 w 1\nrec 45 2 - w 1\nrec 103 2 - chars \"Smith\"\n", 128, 2,
          [](const run_state &rs) {
              return "03   " + padded(rs, 169, 2, 0, 20) + value_of(rs, 45, 2).text + padded(rs, 103, 2, none, 20);
          }},
-        {"128 with an empty 103", "rec 169 2 0 w 1\nrec 45 2 - chars \"Ab\"\n", 128, 2,
+        {"128 with an empty 103", "rec 169 2 0 w 1\nrec 45 2 - w 0\n", 128, 2,
          [](const run_state &rs) {
              return "03   " + padded(rs, 169, 2, 0, 20) + value_of(rs, 45, 2).text + hyphens(19) + " ";
          }},

@@ -69,9 +69,9 @@ struct station_case {
     std::string (*cells)(const run_state &, uint16_t k);  // expected text after the call-number cell
 };
 
-// Element 30: 171; 55 padded to 17; 162 padded to 20.
+// Element 30: 171 in its 20 columns; 55 padded to 17; 162 padded to 20.
 std::string cells_30(const run_state &rs, uint16_t k) {
-    return value(rs, 171, k).text + padded(value(rs, 55, k), 17) + padded(value(rs, 162, k), 20);
+    return kds_test::kept(value(rs, 171, k), 20) + padded(value(rs, 55, k), 17) + padded(value(rs, 162, k), 20);
 }
 // Element 33: the 4 spaces in front of table 50 are outside its 16 columns.
 std::string cells_33(const run_state &rs, uint16_t k) {

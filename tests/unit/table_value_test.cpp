@@ -3,7 +3,9 @@
 // keyed tables 83 and 238, which take their record from the scan position.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "formatters/record_element.h"
 #include "formatters/table_value.h"
@@ -103,6 +105,53 @@ key 238 7 bchars "Smith" b 0xFF
         EXPECT_EQ(kds::format_table_value(rs, 238, c.idx1, c.idx2) != 0, c.found);
         EXPECT_EQ(rs.scan_record, c.scan_record);
     }
+}
+
+// A value of fixed width writes exactly that width or nothing, whatever its record holds:
+// every table with a rendering, at the selectors the renderings know, over the values the
+// catalogues name and others. The records around them give call numbers (one longer than
+// 6 digits), columns of table 57, an amount format with decimals and a port.
+TEST(TableValue, FixedWidthValuesWriteTheirWidthOrNothing) {
+    constexpr uint16_t none = 0xFFFF;
+    constexpr uint16_t values[] = {0,   1,   2,   3,   4,   5,    6,    7,     8,     9,      10,     11,
+                                   12,  13,  14,  16,  17,  20,   21,   24,    26,    27,     32,     43,
+                                   48,  99,  115, 116, 166, 172,  176,  185,   189,   255,    256,    998,
+                                   999, 1233, 10000, 60000, 0xFFFE, none};
+    constexpr uint16_t selectors[] = {0, 1, 2, 3, 4, 5, 6, 8, none};
+    std::set<std::pair<uint16_t, uint16_t>> indexes;
+    for (uint16_t i : selectors) {
+        indexes.insert({i, none});
+        indexes.insert({0, i});
+    }
+    std::set<unsigned> fixed;
+    for (unsigned t = 4; t <= 1123; ++t)
+        for (const auto &[i, j] : indexes)
+            if (kds::value_width(static_cast<int>(t), i, j) != 0) fixed.insert(t);
+    ASSERT_FALSE(fixed.empty());
+
+    unsigned checked = 0;
+    for (uint16_t v : values) {
+        const std::string w = " w " + std::to_string(v) + " " + std::to_string(v) + " " + std::to_string(v) + " " +
+                              std::to_string(v) + "\n";
+        std::string body = "rec 56 1 - digits \"1234567\"\nrec 57 1 0 w 5\nrec 72 0 - w 0 1 0\n"
+                           "rec 425 1 - w 1 2 0\nrec 424 1 - w 3\nkey 83 0" + w;
+        for (unsigned t : fixed)
+            for (const auto &[i, j] : indexes)
+                if (t != 83)
+                    body += "rec " + std::to_string(t) + " " + std::to_string(i) + " " + std::to_string(j) + w;
+        kds_test::image img(body);
+        const kds::run_state rs = kds_test::prepared_run();
+        for (unsigned t : fixed)
+            for (const auto &[i, j] : indexes) {
+                const uint8_t width = kds::value_width(static_cast<int>(t), i, j);
+                if (width == 0) continue;
+                const std::string text = kds_test::value_cell(rs, static_cast<int>(t), i, j).text;
+                EXPECT_TRUE(text.empty() || text.size() == width)
+                    << "table " << t << " [" << i << ", " << j << "] value " << v << ": \"" << text << "\"";
+                ++checked;
+            }
+    }
+    EXPECT_GT(checked, 0u);
 }
 
 }  // namespace

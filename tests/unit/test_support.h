@@ -99,6 +99,10 @@ inline std::string spaces(unsigned k) { return std::string(k, ' '); }
 // A cell padded to w columns by its result, as the rows pad it.
 inline std::string padded(const cell &c, unsigned w) { return c.text + spaces(kds::pad_count(w, c.n)); }
 
+// A cell of a fixed-width rendering that keeps its column: its text, or w spaces when it
+// appends nothing.
+inline std::string kept(const cell &c, unsigned w) { return c.text.empty() ? spaces(w) : c.text; }
+
 // The caption the cursor of rs gets, composed on a copy of rs.
 inline std::string caption_of(const kds::run_state &rs) {
     kds::run_state copy = rs;

@@ -133,9 +133,11 @@ std::string element_100_records() {
     return body;
 }
 
-// A row of element 100 for the port shown as `port` and trunk index t.
+// A row of element 100 for the port shown as `port` and trunk index t; the call number of
+// table 116 keeps its 6 columns when it is missing.
 std::string row_100(const run_state &rs, const std::string &port, uint16_t t) {
-    return port + "  " + spaces(8) + padded(value(rs, 115, t), 12) + spaces(8) + value(rs, 116, t).text + spaces(6);
+    return port + "  " + spaces(8) + padded(value(rs, 115, t), 12) + spaces(8) + kds_test::kept(value(rs, 116, t), 6) +
+           spaces(6);
 }
 
 struct walk_case {

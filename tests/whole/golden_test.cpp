@@ -104,3 +104,34 @@ TEST_F(Golden, DeltaOfEveryImageAgainstItselfAndAnEmptyImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A trunk line without a line type keeps the line type column blank: its name stays
+// under "Name", not under "Line type".
+TEST_F(Golden, MissingValueLeavesItsColumnBlank) {
+    static const char text[] = R"(kds-image 1
+rec 10 0 - w 1
+rec 45 0 - w 1
+rec 103 0 - chars "Telekom"
+rec 103 1 - chars "Vodafone"
+)";
+    char err[256] = "";
+    accs_image *img = accs_parse_image(text, sizeof text - 1, "trunk lines", err, sizeof err);
+    ASSERT_NE(img, nullptr) << err;
+    ASSERT_EQ(PrintKDS(0, img, out("trunk_lines").c_str()), 1);
+    accs_free_image(img);
+    const std::string expected =
+        "No.  Group number        Line type           Name                \r\n"
+        "     [1713]              [1714]              [1715]\r\n"
+        "\r\n"
+        "01                       digital             Telekom             \r\n"
+        "02                                           Vodafone            \r\n"
+        "03                                           ------------------- \r\n";
+    const std::string report = read_file(out("trunk_lines"));
+    const std::size_t at = report.find("No.  Group number");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(report.substr(at, expected.size()), expected);
+}
+
+}  // namespace
