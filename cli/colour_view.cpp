@@ -13,6 +13,9 @@ constexpr std::size_t held_text = 32768;
 constexpr line_markup lost_markup = {"\x1b[31m", "\x1b[0m", "\x1b[7m", "\x1b[27m", "\r\n", "\r\n"};
 constexpr line_markup new_markup = {"\x1b[32m", "\x1b[0m", "\x1b[7m", "\x1b[27m", "\r\n", "\r\n"};
 constexpr line_markup heading_markup = {"\x1b[1m", "\x1b[0m", "", "", "\r\n", "\r\n"};
+// The old text of a change that the delta report writes as its old and its new text:
+// each of its lines carries the lost-line marker, as there.
+constexpr line_markup old_text_markup = {"\x1b[31m-- ", "\x1b[0m", "\x1b[7m", "\x1b[27m", "\r\n", "\r\n"};
 
 const char lost_marker[] = "-- ";
 const char lost_heading_marker[] = "\x1b[31m-- \x1b[39m";  // red marker, the heading stays bold
@@ -29,8 +32,11 @@ void write_when_full(colour_view &v) {
     if (v.text.size() >= held_text) write_held(v);
 }
 
-void show_change(colour_view &v, const kds::delta_change &change) {
-    append_line(v.text, change.old_line, changed_spans(change, true), lost_markup, "", v.cs, false);
+// The old line in red above the new line in green, their differing words reversed. The
+// old line carries "-- " where the delta report writes the change as old and new text.
+void show_change(colour_view &v, const kds::delta_change &change, bool as_in_report) {
+    const line_markup &old_markup = as_in_report && change.two_line ? old_text_markup : lost_markup;
+    append_line(v.text, change.old_line, changed_spans(change, true), old_markup, "", v.cs, false);
     append_line(v.text, change.new_line, changed_spans(change, false), new_markup, "", v.cs, false);
 }
 
@@ -43,7 +49,7 @@ void show_title(void *context, const kds::delta_title &t) {
         v.text += "\x1b[0m";
     }
     v.text += "\r\n\r\n";
-    if (t.first_lines != nullptr) show_change(v, *t.first_lines);
+    if (t.first_lines != nullptr) show_change(v, *t.first_lines, false);  // the report holds the new ones alone
     write_when_full(v);
 }
 
@@ -72,17 +78,18 @@ void show_new(void *context, kds::delta_line line) {
 
 void show_changed(void *context, const kds::delta_change &change) {
     colour_view &v = view_of(context);
-    show_change(v, change);
+    show_change(v, change, true);
     write_when_full(v);
 }
 
 }  // namespace
 
 kds::delta_sink colour_sink(colour_view &v) {
-    return {&v, show_title, show_realign, show_headings, show_lost, show_new, show_changed};
+    return {&v, show_title, show_realign, show_headings, show_lost, show_new, show_changed, nullptr};
 }
 
-bool finish_colour_view(colour_view &v) {
+bool finish_colour_view(colour_view &v, const delta_tally &tally) {
+    v.text += "\r\n" + summary_line(tally) + "\r\n";
     write_held(v);
     return !v.write_failed;
 }

@@ -2,12 +2,15 @@
 // the help text that describes them.
 #include "command_line.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "check_command.h"
+#include "image_input.h"
 #include "messages.h"
 #include "print_commands.h"
 
@@ -73,8 +76,10 @@ bool set_output(command_line &line, const char *value) {
     line.output = value;
     return *value != '\0';
 }
-bool set_short(command_line &line, const char *) {
-    line.short_report = true;
+// An option that only switches something on.
+template <bool command_line::*flag>
+bool set_flag(command_line &line, const char *) {
+    line.*flag = true;
     return true;
 }
 bool set_colour(command_line &line, const char *value) {
@@ -83,10 +88,6 @@ bool set_colour(command_line &line, const char *value) {
         return true;
     }
     return parse_colour_when(value, line.colour);
-}
-bool set_html(command_line &line, const char *) {
-    line.html = true;
-    return true;
 }
 bool ask_help(command_line &line, const char *) {
     line.run = print_help;
@@ -99,15 +100,20 @@ bool ask_version(command_line &line, const char *) {
 
 // clang-format off
 constexpr option_spec options[] = {
-    // name        value                   commands                 sets
-    {"-o",        option_value::required, for_report | for_delta, set_output},
-    {"--short",   option_value::none,     for_report | for_delta, set_short},
-    {"--color",   option_value::optional, for_delta,              set_colour},
-    {"--html",    option_value::none,     for_delta,              set_html},
+    // name         value                   commands                 sets
+    {"-o",          option_value::required, for_report | for_delta,  set_output},
+    {"--output",    option_value::required, for_report | for_delta,  set_output},
+    {"--short",     option_value::none,     for_report | for_delta,  set_flag<&command_line::short_report>},
+    {"--color",     option_value::optional, for_delta,               set_colour},
+    {"--html",      option_value::none,     for_delta,               set_flag<&command_line::html>},
+    {"--stat",      option_value::none,     for_delta,               set_flag<&command_line::stat>},
+    {"--exit-code", option_value::none,     for_delta,               set_flag<&command_line::exit_code>},
+    {"-q",          option_value::none,     for_delta,               set_flag<&command_line::quiet>},
+    {"--quiet",     option_value::none,     for_delta,               set_flag<&command_line::quiet>},
     // --help and --version end the parsing: they run at once, whatever else is given.
-    {"--help",    option_value::none,     all_commands,           ask_help},
-    {"-h",        option_value::none,     all_commands,           ask_help},
-    {"--version", option_value::none,     all_commands,           ask_version},
+    {"--help",      option_value::none,     all_commands,            ask_help},
+    {"-h",          option_value::none,     all_commands,            ask_help},
+    {"--version",   option_value::none,     all_commands,            ask_version},
 };
 // clang-format on
 
@@ -136,11 +142,28 @@ const command_spec *find_command(std::string_view word) {
     return nullptr;
 }
 
+// The command that the first word names: a command word is that command; an image,
+// standard input ("-") or any other existing file is the image of a report.
+const command_spec *command_of_first_word(const char *word) {
+    if (const command_spec *c = find_command(word)) return c;
+    struct stat status {};
+    if (is_stdin_operand(word) || stat(word, &status) == 0) return find_command("report");
+    return nullptr;
+}
+
 // An option as it was given, to check it against the command once that is known.
 struct given_option {
     const option_spec *option;
     const char *arg;
 };
+
+// Whether an option that sets the same thing as `o` (itself, or its other spelling) is
+// among those given.
+bool given_before(const std::vector<given_option> &given, const option_spec &o) {
+    for (const given_option &g : given)
+        if (g.option->set == o.set) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -169,14 +192,21 @@ int parse_command_line(int argc, char **argv, command_line &line) {
             if (i + 1 == argc) return usage_error("%s needs a value", arg);
             value = argv[++i];
         }
+        // An option with a value names one thing: given twice, which was meant is unclear.
+        if (o->value == option_value::required && given_before(given, *o))
+            return usage_error("%.*s is given twice", int(o->name.size()), o->name.data());
         if (!o->set(line, value))
             return usage_error("'%s' is not a value of %.*s", value, int(o->name.size()), o->name.data());
         if (o->commands == all_commands) return exit_ok;  // --help, --version
         given.push_back({o, arg});
     }
     if (line.command == nullptr) return usage_error("no command given");
-    const command_spec *c = find_command(line.command);
+    const command_spec *c = command_of_first_word(line.command);
     if (c == nullptr) return usage_error("unknown command %s", line.command);
+    if (c->word != line.command) {  // an image in the place of the command word
+        line.operands.insert(line.operands.begin(), line.command);
+        line.command = c->word.data();
+    }
     for (const given_option &g : given)
         if ((g.option->commands & c->bit) == 0) return usage_error("%s does not apply to %s", g.arg, line.command);
     if (line.operands.size() < c->min_operands || line.operands.size() > c->max_operands)
@@ -187,17 +217,20 @@ int parse_command_line(int argc, char **argv, command_line &line) {
 
 int print_help(const command_line &) {
     std::fputs(
-        "usage: kdsprint report IMAGE [-o FILE] [--short]\n"
-        "       kdsprint delta OLD NEW [-o FILE] [--short] [--color[=WHEN] | --html]\n"
+        "usage: kdsprint [report] IMAGE [-o FILE] [--short]\n"
+        "       kdsprint delta OLD NEW [-o FILE] [--short] [--color[=WHEN] | --html | --stat]\n"
+        "                              [--exit-code] [-q]\n"
         "       kdsprint check IMAGE...\n"
         "       kdsprint help | --help | --version\n"
         "\n"
-        "  report   print the configuration report of the image file IMAGE\n"
+        "  report   print the configuration report of the image file IMAGE; an IMAGE\n"
+        "           in the place of the command is its report (./report names a file)\n"
         "  delta    print the lines in which the reports of OLD and NEW differ\n"
         "  check    list what the image files set that no report reads or can show\n"
         "           (exit 1 when there is something, 2 when an image does not load)\n"
         "  help     print this help\n"
-        "  -o FILE  write the report to FILE, replacing it only once the report is whole;\n"
+        "  -o FILE, --output=FILE\n"
+        "           write the report to FILE, replacing it only once the report is whole;\n"
         "           without -o, or with -o -, the report goes to standard output\n"
         "  --short  print the short report: date and time, licence and service codes,\n"
         "           system name, abbreviated dialling, feature codes, number format,\n"
@@ -208,9 +241,17 @@ int print_help(const command_line &) {
         "           line: WHEN is auto (the default: on a terminal that is standard\n"
         "           output, unless NO_COLOR is set), always (--color alone) or never\n"
         "  --html   write the delta as one HTML page\n"
+        "  --stat   write one line per heading group with a difference, how many of its\n"
+        "           lines are lost, new and changed, then the totals\n"
+        "  --exit-code  exit 0 when the reports are the same (the date and time of the\n"
+        "           configuration do not count), 1 when they differ, 2 for trouble\n"
+        "  -q, --quiet  the same as --exit-code, writing nothing\n"
         "  -        as IMAGE, OLD or NEW: read that image from standard input\n"
+        "  --       every later argument is a command or an image, not an option\n"
         "\n"
-        "Exit status: 0 written, 1 the report could not be written, 2 bad usage or a bad image.\n",
+        "Options may stand before or after the images.\n"
+        "Exit status: 0 written, 1 the report could not be written, 2 bad usage or a bad image;\n"
+        "delta with --exit-code or -q: 0 the same, 1 different, 2 anything went wrong.\n",
         stdout);
     return exit_ok;
 }

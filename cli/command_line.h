@@ -20,6 +20,9 @@ struct command_line {
     bool short_report = false;           // --short
     colour_when colour = colour_when::automatic;  // --color[=WHEN]
     bool html = false;                   // --html
+    bool stat = false;                   // --stat
+    bool exit_code = false;              // --exit-code
+    bool quiet = false;                  // -q, --quiet
 };
 
 // Parse the arguments into `line`. Returns exit_ok when line.run is ready to run, or

@@ -1,5 +1,5 @@
 // The views of the delta command: when to colour, the charset of the terminal, and
-// one comparison run into a view.
+// one comparison run into a view and counted.
 #include <langinfo.h>
 #include <strings.h>
 
@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "delta/delta_report.h"
+#include "delta/delta_steps.h"
 #include "delta_views.h"
+#include "output/report_file.h"
 #include "run/run_state.h"
 
 namespace kds_cli {
@@ -48,24 +50,46 @@ namespace {
 // The run state of the tool's comparisons.
 kds::run_state view_run;
 
+// Compare the two images into `inner` (null: into nothing), counted into `tally`.
+// Returns 1 when the comparison was reported whole.
+int compare(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
+            const kds::delta_sink *inner, delta_tally &tally) {
+    tallied_sink counted{&tally, inner};
+    return kds::report_delta(view_run, mode, old_db, new_db, old_name, new_name, tally_sink(counted));
+}
+
+bool write_text(std::FILE *out, const std::string &text) {
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+}
+
 }  // namespace
 
 int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, const char *old_name,
-                     const char *new_name, const char *path) {
+                     const char *new_name, const char *path, delta_tally &tally) {
+    view_run = kds::run_state{};
+    if (view == delta_view::none) return compare(mode, old_db, new_db, old_name, new_name, nullptr, tally);
+    if (view == delta_view::report) {
+        // The report-file sink writes through the run's own report file and buffer.
+        if (path == nullptr || !kds::open_report_file(view_run, path)) return 0;
+        const kds::delta_sink file = kds::report_file_sink(view_run);
+        int compared = compare(mode, old_db, new_db, old_name, new_name, &file, tally);
+        return kds::close_report_file(view_run) && compared == 1 ? 1 : 0;
+    }
     std::FILE *out = path != nullptr ? std::fopen(path, "wb") : nullptr;
     if (out == nullptr) return 0;
-    view_run = kds::run_state{};
     bool written = false;
     if (view == delta_view::colour) {
         colour_view v{out, locale_charset(), {}, false};
-        int compared = kds::report_delta(view_run, mode, old_db, new_db, old_name, new_name, colour_sink(v));
-        written = finish_colour_view(v) && compared == 1;
-    } else {
+        const kds::delta_sink sink = colour_sink(v);
+        int compared = compare(mode, old_db, new_db, old_name, new_name, &sink, tally);
+        written = finish_colour_view(v, tally) && compared == 1;
+    } else if (view == delta_view::html) {
         html_view v{};
-        if (kds::report_delta(view_run, mode, old_db, new_db, old_name, new_name, html_sink(v)) == 1) {
-            std::string page = html_page(v);
-            written = std::fwrite(page.data(), 1, page.size(), out) == page.size();
-        }
+        const kds::delta_sink sink = html_sink(v);
+        if (compare(mode, old_db, new_db, old_name, new_name, &sink, tally) == 1)
+            written = write_text(out, html_page(v, tally));
+    } else if (compare(mode, old_db, new_db, old_name, new_name, nullptr, tally) == 1) {
+        written = write_text(out, stat_text(tally, locale_charset()));
     }
     return std::fclose(out) == 0 && written ? 1 : 0;
 }

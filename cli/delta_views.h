@@ -7,6 +7,7 @@
 #include <string>
 
 #include "delta/delta_sink.h"
+#include "delta_tally.h"
 #include "view_text.h"
 
 namespace kds_cli {
@@ -14,8 +15,9 @@ namespace kds_cli {
 // ---- Terminal in colour ------------------------------------------------------------
 
 // Lost lines red after "-- ", new lines green, headings bold, a changed line as the old
-// line in red and the new line in green with their differing columns in reverse video;
-// everything else as the delta report has it, line ends included.
+// line in red and the new line in green with their differing words in reverse video (the
+// old line after "-- " where the delta report writes the change as its old and its new
+// text); everything else as the delta report has it, line ends included.
 struct colour_view {
     std::FILE *out;  // written to as the text grows and by finish_colour_view; null: kept in text
     charset cs;
@@ -25,26 +27,26 @@ struct colour_view {
 
 kds::delta_sink colour_sink(colour_view &v);
 
-// Write what the view still holds to its file. False when any write failed.
-bool finish_colour_view(colour_view &v);
+// Write what the view still holds to its file, ended by an empty line and the summary
+// line of `tally`. False when any write failed.
+bool finish_colour_view(colour_view &v, const delta_tally &tally);
 
 // ---- HTML page ---------------------------------------------------------------------
 
-// One self-contained page: the title with both files and their dates, a summary line,
-// and the lost, new and changed lines as rows of a table in the report's columns.
+// One self-contained page: the title with both files and their dates, the summary line,
+// the lost, new and changed lines as rows of a table in the report's columns (the old
+// and new row of a change with their differing words marked), and the summary line
+// again at its end.
 struct html_view {
     std::string page_title;  // both file names
     std::string head;        // heading and the files
     std::string rows;
-    unsigned lost;
-    unsigned added;
-    unsigned changed;
 };
 
 kds::delta_sink html_sink(html_view &v);
 
-// The whole page, in UTF-8.
-std::string html_page(const html_view &v);
+// The whole page, in UTF-8, with the summary line of `tally`.
+std::string html_page(const html_view &v, const delta_tally &tally);
 
 // ---- The delta command's views -----------------------------------------------------
 
@@ -60,12 +62,18 @@ bool colour_wanted(colour_when when, bool to_named_file, bool output_is_terminal
 // UTF-8 when the charset of the locale (LC_CTYPE from the environment) is UTF-8.
 charset locale_charset();
 
-enum class delta_view : uint8_t { colour, html };
+enum class delta_view : uint8_t {
+    report,  // the delta report file, byte for byte as PrintDeltaKDS writes it
+    colour,
+    html,
+    stat,    // the counts by heading group
+    none,    // nothing written: the counts alone
+};
 
-// Compare the two images and write the view into the file `path` (created or
-// truncated), as PrintDeltaKDS writes the delta report. Returns 1 when it was written
-// whole, 0 when the file cannot be opened or the comparison or a write failed.
+// Compare the two images, count the differences into `tally` and write the view into
+// the file `path` (created or truncated; none writes no file). Returns 1 when it was
+// written whole, 0 when the file cannot be opened or the comparison or a write failed.
 int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, const char *old_name,
-                     const char *new_name, const char *path);
+                     const char *new_name, const char *path, delta_tally &tally);
 
 }  // namespace kds_cli

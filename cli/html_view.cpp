@@ -38,7 +38,7 @@ ins { background: #6fdd8b; text-decoration: none; }
 </style>
 )";
 
-const char page_end[] = "</table>\n</body>\n</html>\n";
+const char page_end[] = "</body>\n</html>\n";
 
 html_view &view_of(void *context) { return *static_cast<html_view *>(context); }
 
@@ -58,7 +58,6 @@ void add_gap(html_view &v) { v.rows += "<tr class=\"gap\"><td colspan=\"2\"></td
 void add_change(html_view &v, const kds::delta_change &change) {
     add_row(v, "changed old", "-", change.old_line, changed_spans(change, true), old_markup);
     add_row(v, "changed new", "+", change.new_line, changed_spans(change, false), new_markup);
-    ++v.changed;
 }
 
 void append_name(std::string &out, const char *s) { append_text(out, s, text_source::name, charset::utf8, true); }
@@ -101,13 +100,11 @@ void page_headings(void *context, const kds::delta_line *lines, unsigned count, 
 void page_lost(void *context, kds::delta_line line) {
     html_view &v = view_of(context);
     add_row(v, "lost", "-", line, {}, plain_markup);
-    ++v.lost;
 }
 
 void page_new(void *context, kds::delta_line line) {
     html_view &v = view_of(context);
     add_row(v, "new", "+", line, {}, plain_markup);
-    ++v.added;
 }
 
 void page_changed(void *context, const kds::delta_change &change) { add_change(view_of(context), change); }
@@ -115,20 +112,21 @@ void page_changed(void *context, const kds::delta_change &change) { add_change(v
 }  // namespace
 
 kds::delta_sink html_sink(html_view &v) {
-    return {&v, page_top, page_realign, page_headings, page_lost, page_new, page_changed};
+    return {&v, page_top, page_realign, page_headings, page_lost, page_new, page_changed, nullptr};
 }
 
-std::string html_page(const html_view &v) {
+std::string html_page(const html_view &v, const delta_tally &tally) {
+    const std::string summary = "<p class=\"summary\">" + summary_line(tally) + "</p>\n";
     std::string page = page_start;
     page += "<title>Delta: " + v.page_title + "</title>\n";
     page += page_style;
     page += "</head>\n<body>\n";
     page += v.head;
-    page += "<p class=\"summary\">Lines lost: <span class=\"count-lost\">" + std::to_string(v.lost) +
-            "</span>, new: <span class=\"count-new\">" + std::to_string(v.added) +
-            "</span>, changed: <span class=\"count-changed\">" + std::to_string(v.changed) + "</span></p>\n";
+    page += summary;
     page += "<table class=\"delta\">\n";
     page += v.rows;
+    page += "</table>\n";
+    page += summary;
     page += page_end;
     return page;
 }

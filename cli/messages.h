@@ -8,6 +8,11 @@ inline constexpr int exit_ok = 0;      // the report was written
 inline constexpr int exit_failed = 1;  // the report could not be written
 inline constexpr int exit_usage = 2;   // bad usage, or an image that does not load
 
+// delta --exit-code and --quiet: the reports are the same (exit_ok), they differ, or
+// something went wrong (usage, an image, a write).
+inline constexpr int exit_differ = 1;
+inline constexpr int exit_trouble = 2;
+
 // Write "kdsprint: " and the formatted message as one line on standard error.
 void say(const char *format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -12,10 +12,6 @@ constexpr uint32_t replacement = 0xFFFD;
 
 bool is_control(uint32_t c) { return (c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F); }
 
-// Space, tab, line feed, vertical tab, form feed, carriage return: the white space that
-// separates the columns of a report line.
-bool is_white(uint8_t c) { return c == ' ' || (c >= 9 && c <= 13); }
-
 void append_utf8(std::string &out, uint32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -73,25 +69,15 @@ void append_text(std::string &out, const uint8_t *p, std::size_t n, text_source 
 }
 
 std::vector<span> changed_spans(const kds::delta_change &change, bool old_side) {
-    const uint8_t *text = old_side ? change.old_line.text : change.new_line.text;
-    unsigned trimmed = old_side ? change.old_trimmed : change.new_trimmed;
     std::vector<span> spans;
-    auto add = [&](unsigned start, unsigned end) {
-        if (end > trimmed) end = trimmed;
-        while (start < end && is_white(text[start])) ++start;
-        while (end > start && is_white(text[end - 1])) --end;
-        if (start < end) spans.push_back({start, end});
-    };
-    if (change.new_trimmed == 0) {
-        if (old_side) add(0, trimmed);
-        return spans;
+    for (kds::delta_word w = kds::next_differing_word(change, old_side, 0); w.start < w.end;
+         w = kds::next_differing_word(change, old_side, w.end)) {
+        // Words of one column (one space between them) make one stretch.
+        if (!spans.empty() && spans.back().end + 1 == w.start)
+            spans.back().end = w.end;
+        else
+            spans.push_back({w.start, w.end});
     }
-    for (unsigned i = 0; i < change.segment_count; ++i) {
-        const kds::delta_segment &s = change.segments[i];
-        if (s.differs) add(s.start, s.start + s.length);
-    }
-    // The old line's text past the new line's end, which the new line lacks.
-    if (old_side && change.old_trimmed > change.new_trimmed) add(change.new_trimmed, change.old_trimmed);
     return spans;
 }
 

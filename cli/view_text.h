@@ -41,9 +41,9 @@ struct span {
     unsigned end;
 };
 
-// The stretches of the old or the new line of a change that differ: each differing
-// column without the white space around it, and the rest of the longer line; all of the
-// old line when the new line became blank.
+// The stretches of the old or the new line of a change that differ: the words of that
+// line that differ from the other line at one of their bytes (every word of the old line
+// when the new line became blank), words parted by a single space joined into one.
 std::vector<span> changed_spans(const kds::delta_change &change, bool old_side);
 
 // How a view writes a report line: what comes around each line of text and around each

@@ -7,6 +7,7 @@
 #   lib/cmake/kdsprint/                find_package(kdsprint): kdsprint::kdsprint, kdsprint::accs
 #   lib/pkgconfig/kdsprint.pc          pkg-config kdsprint
 #   share/man/man1/kdsprint.1, share/doc/kdsprint/
+#   share/bash-completion/completions/kdsprint   bash completion of the tool
 # The tree is relocatable: every library and the tool find the others through a
 # RUNPATH relative to themselves, and the package files locate the prefix from where
 # they stand.
@@ -47,6 +48,8 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/kdsprint.pc.in ${PROJECT_BINARY_DIR}/kd
 install(FILES ${PROJECT_BINARY_DIR}/kdsprint.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 install(FILES ${PROJECT_SOURCE_DIR}/docs/kdsprint.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/cli/bash_completion.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kdsprint)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}
         FILES_MATCHING PATTERN "*.md")

@@ -3,6 +3,7 @@
 # and installing the compiler, CMake and make when they are missing:
 #   scripts/report.sh IMAGE [-o FILE] [--short]   the configuration report of IMAGE
 #   scripts/report.sh COMMAND ARGS...             any other use of the tool (delta OLD NEW, --help)
+# The tool itself takes an image in the place of the command for its report.
 # The report goes to standard output (or FILE); the build talks on standard error.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,8 +18,4 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --target kdsprint_cli -j"$(nproc)" >&2
 
-# A first argument that names a file (or - for standard input) is the image to report on.
-if [ $# -gt 0 ] && { [ -f "$1" ] || [ "$1" = - ]; }; then
-    set -- report "$@"
-fi
 exec "$build/cli/kdsprint" "$@"

@@ -25,6 +25,9 @@ done
 # The showcase and its copy with one change under each heading, full and short.
 "$tool" delta samples/showcase.kds samples/showcase-changed.kds -o "$out/showcase-changed.delta.txt"
 "$tool" delta --short samples/showcase.kds samples/showcase-changed.kds -o "$out/showcase-changed.short-delta.txt"
+# The counts by heading group of the same pairs (names in the report's own bytes).
+LC_ALL=C "$tool" delta --stat samples/office.kds samples/office-changed.kds -o "$out/office-changed.stat.txt"
+LC_ALL=C "$tool" delta --stat samples/showcase.kds samples/showcase-changed.kds -o "$out/showcase-changed.stat.txt"
 # Each showcase image of further values against the one before it: the lines of the
 # values that change from one image to the next.
 previous=samples/showcase-02.kds

@@ -32,11 +32,16 @@ void clear_context(context_list &c) {
     c.anchor = no_anchor;
 }
 
+bool begins_heading_group(uint16_t element, uint16_t repeat) {
+    // The number below, not the plan entry before: a heading below a non-heading begins a group.
+    return is_context_element(element) && repeat == 0 && element > 0 &&
+           !is_context_element(static_cast<uint16_t>(element - 1));
+}
+
 void note_context_line(context_list &c, uint16_t element, uint16_t repeat, const uint8_t *line,
                        uint16_t length) {
     if (!is_context_element(element)) return;
-    // The number below, not the plan entry before: a heading below a non-heading begins a group.
-    if (repeat == 0 && element > 0 && !is_context_element(static_cast<uint16_t>(element - 1))) c.count = 0;
+    if (begins_heading_group(element, repeat)) c.count = 0;
     if (c.count >= max_context_lines) return;
     const uint16_t n = length < line_capacity ? length : static_cast<uint16_t>(line_capacity);
     std::memcpy(c.lines[c.count], line, n);
@@ -81,10 +86,23 @@ void render_line(run_state &rs, const delta_side &s) {
     render_element_line(rs);
 }
 
+uint16_t element_of(const delta_side &s) { return *s.snap->cursor.position; }
+
+// After a side rendered a line: when that line begins a heading group, the side is in
+// that group from now on.
+void note_group(const run_state &rs, delta_side &s) {
+    const delta_snapshot &snap = *s.snap;
+    if (!begins_heading_group(element_of(s), snap.cursor.repeat_index)) return;
+    s.group.entry = static_cast<uint16_t>(snap.cursor.position - rs.plan.first);
+    s.group.length = snap.length < line_capacity ? snap.length : static_cast<uint16_t>(line_capacity);
+    std::memcpy(s.group.heading, snap.line, s.group.length);
+}
+
 void render_side(run_state &rs, delta_side &s) {
     enter_side(rs, s);
     render_line(rs, s);
     save_snapshot(rs, *s.snap);
+    note_group(rs, s);
 }
 
 void advance_side(run_state &rs, delta_side &s) {
@@ -99,9 +117,18 @@ void advance_and_render_side(run_state &rs, delta_side &s) {
     s.more = advance_cursor(rs);
     render_line(rs, s);
     save_snapshot(rs, *s.snap);
+    note_group(rs, s);
 }
 
-uint16_t element_of(const delta_side &s) { return *s.snap->cursor.position; }
+// The group of a difference on side s, when it is not the group reported last (`reported`
+// starts beyond every entry, so the first difference always gives its group).
+constexpr uint32_t no_group_reported = 0x10000;
+
+void report_group(const delta_sink &sink, const delta_side &s, uint32_t &reported) {
+    if (s.group.entry == reported) return;
+    reported = s.group.entry;
+    if (sink.group != nullptr) sink.group(sink.context, {s.group.entry, {s.group.heading, s.group.length}});
+}
 
 // Where a side stands in its rendering: the index of its plan entry (not the element
 // number: an element may stand twice in a plan, and not in number order), then its place
@@ -132,15 +159,17 @@ side_place place_of(const run_state &rs, const delta_side &s) {
 // Step the sides apart until their places meet again: old lines the new side skipped
 // are lost lines, new lines the old side lacks are new lines.
 void align_places(run_state &rs, delta_side &old_side, delta_side &new_side, context_list &context,
-                  const delta_sink &sink) {
+                  uint32_t &reported_group, const delta_sink &sink) {
     while (place_of(rs, old_side) != place_of(rs, new_side) && old_side.more && new_side.more) {
         sink.realign(sink.context);
         while (place_of(rs, old_side) < place_of(rs, new_side) && old_side.more) {
+            report_group(sink, old_side, reported_group);
             if (element_of(old_side) == context.anchor) report_context_block(sink, context, true);
             sink.lost_line(sink.context, {old_side.snap->line, old_side.snap->length});
             advance_and_render_side(rs, old_side);
         }
         while (place_of(rs, old_side) > place_of(rs, new_side) && new_side.more) {
+            report_group(sink, new_side, reported_group);
             if (element_of(new_side) == context.anchor) report_context_block(sink, context, false);
             sink.new_line(sink.context, {new_side.snap->line, new_side.snap->length});
             advance_and_render_side(rs, new_side);
@@ -153,15 +182,17 @@ void align_places(run_state &rs, delta_side &old_side, delta_side &new_side, con
 void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_side, const delta_sink &sink) {
     context_list context;
     clear_context(context);
+    uint32_t reported_group = no_group_reported;
     while (old_side.more || new_side.more) {
         render_side(rs, old_side);
         render_side(rs, new_side);
         note_context_line(context, element_of(new_side), new_side.snap->cursor.repeat_index, new_side.snap->line,
                           new_side.snap->length);
-        align_places(rs, old_side, new_side, context, sink);
+        align_places(rs, old_side, new_side, context, reported_group, sink);
         const delta_snapshot &o = *old_side.snap;
         const delta_snapshot &n = *new_side.snap;
         if (!same_lines(o, n)) {
+            report_group(sink, new_side, reported_group);
             if (element_of(new_side) == context.anchor) report_context_block(sink, context, false);
             delta_segment segments[max_segments];
             delta_change change;

@@ -29,6 +29,13 @@ struct delta_segment {
     bool from_new;     // written from the new line (false: blanked with spaces)
 };
 
+// What a changed line counts as where differences are counted. A line whose old text
+// holds only its first column (a list row that was empty: a station that is new) counts
+// as new; one whose new text holds only its first column (a row whose values all went)
+// counts as lost; every other changed line counts as changed. A text without any
+// column (blank) holds less than its first.
+enum class delta_kind : uint8_t { changed, counts_as_new, counts_as_lost };
+
 // A line that differs between the sides, and the columns the changed-line writer cuts
 // it into. `new_trimmed` 0 means the new line became blank (no segments).
 struct delta_change {
@@ -38,7 +45,29 @@ struct delta_change {
     unsigned new_trimmed;
     const delta_segment *segments;
     unsigned segment_count;
+    delta_kind kind;
+    // Written as its old text and then its new text, line by line, because the line
+    // composed from the columns would show only blanks under a word of the old text that
+    // differs (a value that went blank, old text past the new line's end). Never set when
+    // the new line became blank.
+    bool two_line;
 };
+
+// Space, tab, line feed, vertical tab, form feed, carriage return: the white space that
+// parts the words and columns of a report line.
+inline bool is_white(uint8_t c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+// A word of a changed line: a run of bytes that are not white space, [start, end).
+struct delta_word {
+    unsigned start;
+    unsigned end;
+};
+
+// The first word at or after `from` of the old text (old_side) or the new text of a
+// change, without white space at its end, that differs from the other side's text at
+// one of its bytes (a byte past the other text's end differs). Empty (start == end) when
+// there is none.
+delta_word next_differing_word(const delta_change &change, bool old_side, unsigned from);
 
 // The title block: the title composed in the new image's language, the names and the
 // date and time texts it was composed from, and the first lines of both sides (CR LF
@@ -56,6 +85,17 @@ struct delta_title {
     const delta_change *first_lines;  // null when the first lines are the same
 };
 
+// The heading group a difference belongs to. A group begins with the first repeat of a
+// heading element whose number below is no heading, and lasts until the next group
+// begins; a lost line belongs to the group the old side is in, every other difference
+// to the group of the new side.
+struct delta_group {
+    uint16_t entry;             // plan entry of the group's first heading; no_group before the first group
+    delta_line first_heading;   // that heading's line as its side rendered it; empty before the first group
+};
+
+inline constexpr uint16_t no_group = 0xFFFF;
+
 struct delta_sink {
     void *context;
     void (*title)(void *context, const delta_title &title);
@@ -67,6 +107,10 @@ struct delta_sink {
     void (*lost_line)(void *context, delta_line line);  // only in the old configuration
     void (*new_line)(void *context, delta_line line);   // only in the new configuration
     void (*changed_line)(void *context, const delta_change &change);
+    // The group of the difference reported next, before its headings and its line; given
+    // whenever a difference lies in another group than the one given last. Null for a
+    // sink that does not count by group.
+    void (*group)(void *context, const delta_group &group);
 };
 
 }  // namespace kds

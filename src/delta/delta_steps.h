@@ -36,11 +36,21 @@ bool same_lines(const delta_snapshot &a, const delta_snapshot &b);
 // std::free). Tests point it at an allocator that fails.
 extern void *(*obtain_snapshot_memory)(std::size_t size);
 
-// One side of the comparison: its snapshot, its image and whether it has further lines.
+// The heading group a side is in: the plan entry of its first heading and that
+// heading's line.
+struct side_group {
+    uint16_t entry = no_group;
+    uint16_t length = 0;
+    uint8_t heading[line_capacity] = {};
+};
+
+// One side of the comparison: its snapshot, its image, whether it has further lines,
+// and the heading group of its last rendered line.
 struct delta_side {
     delta_snapshot *snap;
     void *db;
     bool more;
+    side_group group = {};
 };
 
 // ---- Title ------------------------------------------------------------------------
@@ -82,6 +92,10 @@ struct context_list {
 // An empty list without anchor.
 void clear_context(context_list &c);
 
+// Whether the line of `element`, repeat `repeat`, begins a heading group: the first
+// repeat of a heading whose number below is no heading.
+bool begins_heading_group(uint16_t element, uint16_t repeat);
+
 // Keep the new side's line of `element`, repeat `repeat`, when the element is a heading:
 // the first repeat of a heading below a non-heading element starts a new group; at most
 // 10 lines are kept, and only a kept line moves the anchor.
@@ -97,8 +111,8 @@ void report_context_block(const delta_sink &sink, context_list &c, bool before_l
 inline constexpr unsigned max_segments = line_capacity + 1;
 
 // Cut a line that differs between the sides into its columns (at most max_segments):
-// fills `change` with both lines, their lengths without trailing white space and the
-// columns, which point into `segments`.
+// fills `change` with both lines, their lengths without trailing white space, the
+// columns, which point into `segments`, and what the change counts as.
 void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_t *new_line,
                       unsigned new_length, delta_segment segments[max_segments], delta_change &change);
 
@@ -109,7 +123,10 @@ void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_
 // line the first heading carries the lost-line marker "-- ". A changed line is the
 // first column and every changed column from the new line, unchanged columns blanked,
 // ended by a single LF; a new line that became blank is written as LF, "-- " and the
-// old line. Every event goes through out_buf, so the file takes the report in blocks.
+// old line; a change that line would hide is written as each line of the old text
+// after "-- ", then each line of the new text, each without the white space at its end
+// and ended by LF. Every event goes through out_buf, so the file takes the report in
+// blocks.
 delta_sink report_file_sink(run_state &rs);
 
 // ---- Comparison loop --------------------------------------------------------------

@@ -12,10 +12,14 @@ run_state &state_of(void *context) { return *static_cast<run_state *>(context); 
 
 const char spaces[] = "                                ";  // 32 spaces for blanked columns
 
+void put_raw_text(run_state &rs, const char *text, unsigned n) {
+    put_raw_bytes(rs, reinterpret_cast<const uint8_t *>(text), n);
+}
+
 void write_spaces(run_state &rs, unsigned n) {
     while (n > 0) {
         unsigned k = n < sizeof spaces - 1 ? n : sizeof spaces - 1;
-        put_raw_bytes(rs, reinterpret_cast<const uint8_t *>(spaces), k);
+        put_raw_text(rs, spaces, k);
         n -= k;
     }
 }
@@ -41,7 +45,7 @@ void write_realign(void *context) { put_raw_line_end(state_of(context)); }
 void write_headings(void *context, const delta_line *lines, unsigned count, bool before_lost_line) {
     run_state &rs = state_of(context);
     put_raw_line_end(rs);
-    if (before_lost_line) put_raw_bytes(rs, reinterpret_cast<const uint8_t *>("-- "), 3);
+    if (before_lost_line) put_raw_text(rs, "-- ", 3);
     for (unsigned i = 0; i < count; ++i) put_raw_bytes(rs, lines[i].text, lines[i].length);
 }
 
@@ -49,12 +53,33 @@ void write_lost(void *context, delta_line line) { write_lost_line(state_of(conte
 
 void write_new(void *context, delta_line line) { put_raw_bytes(state_of(context), line.text, line.length); }
 
+// Each line of a text (LF ends a line) after `mark`, without the white space at its
+// end, ended by LF alone.
+void write_text_lines(run_state &rs, const uint8_t *text, unsigned length, const char *mark, unsigned mark_length) {
+    for (unsigned start = 0;;) {
+        unsigned end = start;
+        while (end < length && text[end] != '\n') ++end;
+        unsigned cut = end;
+        while (cut > start && is_white(text[cut - 1])) --cut;
+        put_raw_text(rs, mark, mark_length);
+        put_raw_bytes(rs, text + start, cut - start);
+        put_raw_char(rs, '\n');
+        if (end >= length) return;
+        start = end + 1;
+    }
+}
+
 void write_changed(void *context, const delta_change &change) {
     run_state &rs = state_of(context);
     if (change.new_trimmed == 0) {
-        put_raw_bytes(rs, reinterpret_cast<const uint8_t *>("\n-- "), 4);
+        put_raw_text(rs, "\n-- ", 4);
         put_raw_bytes(rs, change.old_line.text, change.old_trimmed);
         put_raw_char(rs, '\n');
+        return;
+    }
+    if (change.two_line) {
+        write_text_lines(rs, change.old_line.text, change.old_trimmed, "-- ", 3);
+        write_text_lines(rs, change.new_line.text, change.new_trimmed, "", 0);
         return;
     }
     for (unsigned i = 0; i < change.segment_count; ++i) {
@@ -70,7 +95,8 @@ void write_changed(void *context, const delta_change &change) {
 }  // namespace
 
 delta_sink report_file_sink(run_state &rs) {
-    return {&rs, write_title_block, write_realign, write_headings, write_lost, write_new, write_changed};
+    return {&rs, write_title_block, write_realign, write_headings, write_lost, write_new, write_changed,
+            nullptr};  // the report file names no groups: its headings stand for them
 }
 
 }  // namespace kds

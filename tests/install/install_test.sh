@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed tree as people and other projects use it, one step per run:
 #   install     cmake --install into a fresh prefix
-#   tree        the files, SONAME and RUNPATHs; the tool runs without LD_LIBRARY_PATH
+#   tree        the files, SONAME and RUNPATHs; the tool runs without LD_LIBRARY_PATH;
+#               bash sources the completion
 #   cmake       a program built with find_package(kdsprint) prints the sample office
 #   pkg-config  the same program built with pkg-config --cflags --libs kdsprint
 #   man         the man page formats without a warning
@@ -44,7 +45,7 @@ tree)
     for f in bin/kdsprint include/kdsprint.h include/accs_image.h \
              "$KDS_LIBDIR/libkdsprint.so.$KDS_VERSION" "$KDS_LIBDIR/libaccsK7Q2.so" "$KDS_LIBDIR/libtext_all.so" \
              "$KDS_LIBDIR/cmake/kdsprint/kdsprintConfig.cmake" "$KDS_LIBDIR/cmake/kdsprint/kdsprintConfigVersion.cmake" \
-             "$KDS_LIBDIR/pkgconfig/kdsprint.pc" share/man/man1/kdsprint.1 \
+             "$KDS_LIBDIR/pkgconfig/kdsprint.pc" share/man/man1/kdsprint.1 share/bash-completion/completions/kdsprint \
              share/doc/kdsprint/README.md share/doc/kdsprint/image-format.md; do
         [ -f "$prefix/$f" ] || fail "$f is not installed"
     done
@@ -68,6 +69,9 @@ tree)
     done
     "$prefix/bin/kdsprint" report "$image" -o "$work/tool.txt"
     check_report "$work/tool.txt"
+    # The installed completion registers itself for the tool when bash sources it.
+    bash -c "source '$prefix/share/bash-completion/completions/kdsprint' && complete -p kdsprint" >/dev/null ||
+        fail "the bash completion does not register for kdsprint"
     ;;
 cmake)
     cmake -S "$KDS_SOURCE_DIR/tests/install/consumer" -B "$work/cmake" -G "$KDS_GENERATOR" \

@@ -61,13 +61,20 @@ std::string report_of(F write) {
     return read_file(path);
 }
 
-// Cut a changed line and write it through the report-file sink.
-void write_changed_line(kds::run_state &rs, const std::string &old_line, const std::string &new_line) {
+// A changed line cut from two strings, which it points into.
+struct cut_line {
     kds::delta_segment segments[kds::max_segments];
     kds::delta_change change;
-    kds::cut_changed_line(bytes(old_line), size(old_line), bytes(new_line), size(new_line), segments, change);
+    cut_line(const std::string &old_line, const std::string &new_line) {
+        kds::cut_changed_line(bytes(old_line), size(old_line), bytes(new_line), size(new_line), segments, change);
+    }
+};
+
+// Cut a changed line and write it through the report-file sink.
+void write_changed_line(kds::run_state &rs, const std::string &old_line, const std::string &new_line) {
+    const cut_line cut(old_line, new_line);
     const kds::delta_sink sink = kds::report_file_sink(rs);
-    sink.changed_line(sink.context, change);
+    sink.changed_line(sink.context, cut.change);
 }
 
 std::string changed_line(const std::string &old_line, const std::string &new_line) {
@@ -115,14 +122,73 @@ TEST(DeltaChangedLine, BlanksUnchangedColumnsAndEndsWithLf) {
         {"new line became blank", "Caption  5  \r\n", "   \r\n", "\n-- Caption  5\n"},
         {"new line longer: its extra text follows", "Caption  1\r\n", "Caption  1  extra\r\n",
          "Caption     extra\n"},
-        {"old line longer: its extra text is dropped", "Caption  1  extra\r\n", "Caption  2\r\n",
-         "Caption  2\n"},
         {"only trailing white space differs", "Caption  1  \r\n", "Caption  1\r\n", "Caption   \n"},
         {"caption over two report lines", "Head\r\n  a  b\r\n", "Head\r\n  a  c\r\n", "Head\r\n     c\n"},
         {"a gap at the line start does not end the first column", "  a  b\r\n", "  a  c\r\n", "  a  c\n"},
     };
     for (const changed_case &c : cases)
         EXPECT_EQ(changed_line(c.old_line, c.new_line), c.expected) << c.what;
+}
+
+// A changed line that would show only blanks under a word of the old text that differs
+// is written as its old text after "-- " and its new text, line by line; every other
+// changed line keeps its columns.
+TEST(DeltaChangedLine, ChangeTheColumnsWouldHideIsWrittenAsOldAndNewText) {
+    struct hidden_case {
+        const char *what;
+        std::string old_line;
+        std::string new_line;
+        bool two_line;
+        std::string expected;
+    };
+    const hidden_case cases[] = {
+        {"a value that went blank", "Caption  a  b  c  \r\n", "Caption  a     c  \r\n", true,
+         "-- Caption  a  b  c\nCaption  a     c\n"},
+        {"the last column removed", "Caption  a  b  c\r\n", "Caption  a  b\r\n", true,
+         "-- Caption  a  b  c\nCaption  a  b\n"},
+        {"old text past the new line's end", "Caption  Card 4T\r\n", "Caption  Card 4\r\n", true,
+         "-- Caption  Card 4T\nCaption  Card 4\n"},
+        {"the first column blanked", "Caption  1  2\r\n", "         1  2\r\n", true,
+         "-- Caption  1  2\n         1  2\n"},
+        {"a name joined to the next value by one space, cleared", "24     ABCDEFGHIJKLMNOPQ active\r\n",
+         "24                       active\r\n", true, "-- 24     ABCDEFGHIJKLMNOPQ active\n24                       active\n"},
+        {"a text over two report lines: each line on its own", "Head\r\n  a  b\r\n\r\n", "Head\r\n  a\r\n\r\n",
+         true, "-- Head\n--   a  b\nHead\n  a\n"},
+        {"a name replaced", "24     standard  Meeting room  \r\n", "24     standard  Board room  \r\n", false,
+         "24               Board room\n"},
+        {"a value replaced", "Caption  a  b  c  \r\n", "Caption  a  X  c  \r\n", false, "Caption     X   \n"},
+        {"the caption column shortened", "Room12  5\r\n", "Room1   5\r\n", false, "Room1    \n"},
+        {"the new line became blank", "Caption  5\r\n", "\r\n", false, "\n-- Caption  5\n"},
+    };
+    for (const hidden_case &c : cases) {
+        EXPECT_EQ(cut_line(c.old_line, c.new_line).change.two_line, c.two_line) << c.what;
+        EXPECT_EQ(changed_line(c.old_line, c.new_line), c.expected) << c.what;
+    }
+}
+
+TEST(DeltaChangedLine, CountsAsNewOrLostWhenOneSideHoldsOnlyItsFirstColumn) {
+    using kds::delta_kind;
+    struct kind_case {
+        const char *what;
+        std::string old_line;
+        std::string new_line;
+        delta_kind expected;
+    };
+    const kind_case cases[] = {
+        {"a station that is new", "24     \r\n", "24     standard            Board room\r\n", delta_kind::counts_as_new},
+        {"a station whose values all went", "24     standard            Board room\r\n", "24     \r\n",
+         delta_kind::counts_as_lost},
+        {"a blank row that got values", "  \r\n", "Caption  5\r\n", delta_kind::counts_as_new},
+        {"a row that became blank", "Caption  5\r\n", "\r\n", delta_kind::counts_as_lost},
+        {"white space at the start makes no column", "  24\r\n", "  24  x\r\n", delta_kind::counts_as_new},
+        {"a value that changed", "24  standard  Meeting room\r\n", "24  standard  Board room\r\n",
+         delta_kind::changed},
+        {"a first column that changed alone", "24\r\n", "25\r\n", delta_kind::changed},
+        {"values joined by one space are one column", "Caption 12\r\n", "Caption 13 14\r\n", delta_kind::changed},
+        {"a line end parts columns", "Head\r\n  a\r\n", "Head\r\n", delta_kind::counts_as_lost},
+        {"only white space at the end differs", "   \r\n", "\r\n", delta_kind::changed},
+    };
+    for (const kind_case &c : cases) EXPECT_EQ(cut_line(c.old_line, c.new_line).change.kind, c.expected) << c.what;
 }
 
 TEST(DeltaChangedLine, JoinsWhatOutBufHolds) {

@@ -60,7 +60,7 @@ TEST(ColourView, EachEventInItsColours) {
         {"new line in green",
          [](const kds::delta_sink &s) { s.new_line(s.context, line_of("010 Taxi  07115566\r\n")); },
          green + "010 Taxi  07115566" + reset + "\r\n"},
-        {"changed line as old and new with the differing column reversed",
+        {"changed line as old and new with the differing words reversed",
          [](const kds::delta_sink &s) {
              change_of c("24     standard  Meeting room  \r\n", "24     standard  Board room  \r\n");
              s.changed_line(s.context, c.change);
@@ -72,7 +72,15 @@ TEST(ColourView, EachEventInItsColours) {
              change_of c("Caption  5\r\n", "   \r\n");
              s.changed_line(s.context, c.change);
          },
-         red + reverse + "Caption  5" + unreverse + reset + "\r\n" + green + "   " + reset + "\r\n"},
+         red + reverse + "Caption" + unreverse + "  " + reverse + "5" + unreverse + reset + "\r\n" + green + "   " +
+             reset + "\r\n"},
+        {"change the report writes as old and new text: each old line marked as there",
+         [](const kds::delta_sink &s) {
+             change_of c("Head\r\n  a  b\r\n\r\n", "Head\r\n  a\r\n\r\n");
+             s.changed_line(s.context, c.change);
+         },
+         red + "-- Head" + reset + "\r\n" + red + "--   a  " + reverse + "b" + unreverse + reset + "\r\n\r\n" + green +
+             "Head" + reset + "\r\n" + green + "  a" + reset + "\r\n\r\n"},
         {"ISO 8859-1 converted, control bytes defused",
          [](const kds::delta_sink &s) { s.new_line(s.context, line_of("21  Caf\xE9\x1b[2J\r\n")); },
          green + "21  Caf\xC3\xA9\xEF\xBF\xBD[2J" + reset + "\r\n"},
@@ -122,7 +130,10 @@ TEST(ColourView, WritesItsTextToTheFileAndTellsAFailedWrite) {
     std::FILE *f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     kds_cli::colour_view v{f, charset::utf8, {}, false};
-    kds::delta_sink sink = kds_cli::colour_sink(v);
+    const kds::delta_sink view = kds_cli::colour_sink(v);
+    kds_cli::delta_tally tally;
+    kds_cli::tallied_sink counted{&tally, &view};
+    kds::delta_sink sink = kds_cli::tally_sink(counted);
     std::string line(120, 'x');
     line += "\r\n";
     std::string expected;
@@ -130,8 +141,9 @@ TEST(ColourView, WritesItsTextToTheFileAndTellsAFailedWrite) {
         sink.new_line(sink.context, line_of(line));
         expected += green + line.substr(0, 120) + reset + "\r\n";
     }
+    expected += "\r\n1 group, 0 lost, 1000 new, 0 changed\r\n";  // the summary line ends the view
     EXPECT_LT(v.text.size(), expected.size());
-    EXPECT_TRUE(kds_cli::finish_colour_view(v));
+    EXPECT_TRUE(kds_cli::finish_colour_view(v, tally));
     std::fclose(f);
     EXPECT_EQ(kds_test::read_file(path), expected);
 
@@ -141,7 +153,7 @@ TEST(ColourView, WritesItsTextToTheFileAndTellsAFailedWrite) {
     kds_cli::colour_view failing{full, charset::utf8, {}, false};
     kds::delta_sink s = kds_cli::colour_sink(failing);
     s.new_line(s.context, line_of(line));
-    EXPECT_FALSE(kds_cli::finish_colour_view(failing));
+    EXPECT_FALSE(kds_cli::finish_colour_view(failing, tally));
     std::fclose(full);
 }
 

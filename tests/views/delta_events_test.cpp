@@ -124,3 +124,69 @@ TEST_F(SamplePair, EventsHoldEverythingTheReportFileHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+bool is_difference(const recorded_event &e) {
+    return e.kind == recorded_event::lost || e.kind == recorded_event::added || e.kind == recorded_event::changed;
+}
+
+// Each difference comes after the group it lies in: a group event opens every run of
+// differences in one group, and headings, where they are shown, are that group's.
+TEST_F(SamplePair, EveryDifferenceFollowsItsGroup) {
+    struct pair_case {
+        const char *old_name;
+        const char *new_name;
+        int mode;
+        bool one_change_per_group;  // the showcase copy has one change under each heading
+    };
+    const pair_case cases[] = {
+        {"samples/office.kds", "samples/office-changed.kds", 0, false},
+        {"samples/empty.kds", "samples/office.kds", 0, false},
+        {"samples/office-changed.kds", "samples/empty.kds", 1, false},
+        {"samples/showcase.kds", "samples/showcase-changed.kds", 0, true},
+    };
+    for (const pair_case &c : cases) {
+        SCOPED_TRACE(std::string(c.old_name) + " " + c.new_name);
+        TearDown();
+        load(c.old_name, c.new_name);
+        recording r = events(c.mode, c.old_name, c.new_name);
+        const recorded_event *group = nullptr;
+        unsigned differences_in_group = 0, groups = 0, without_headings = 0;
+        bool headings_before = false;
+        for (const recorded_event &e : r) {
+            if (e.kind == recorded_event::group) {
+                ASSERT_TRUE(group == nullptr || differences_in_group > 0) << "a group without a difference";
+                EXPECT_TRUE(group == nullptr || group->entry != e.entry) << "the same group given twice in a row";
+                if (c.one_change_per_group && group != nullptr) {
+                    EXPECT_EQ(differences_in_group, 1u) << group->lines[0];
+                }
+                group = &e;
+                differences_in_group = 0;
+                ++groups;
+            } else if (e.kind == recorded_event::headings) {
+                ASSERT_NE(group, nullptr);
+                // The kept headings begin with the group's first heading (a lost line's
+                // headings are the new side's, whose group may be another).
+                if (!e.flag) {
+                    EXPECT_EQ(e.lines[0], group->lines[0]);
+                }
+                headings_before = true;
+            } else if (is_difference(e)) {
+                ASSERT_NE(group, nullptr) << "a difference before any group";
+                ++differences_in_group;
+                if (!headings_before && differences_in_group == 1) ++without_headings;
+                headings_before = false;
+            }
+        }
+        EXPECT_GT(groups, 1u);
+        if (c.one_change_per_group) {
+            EXPECT_EQ(differences_in_group, 1u);
+            // Some changes lie further down their group than the element the headings
+            // stand over, and come without headings: their group still names them.
+            EXPECT_GT(without_headings, 0u);
+        }
+    }
+}
+
+}  // namespace

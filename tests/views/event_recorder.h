@@ -16,12 +16,15 @@ inline std::string text_of(kds::delta_line l) {
 
 // Every event of a comparison, copied.
 struct recorded_event {
-    enum kind_t { title, realign, headings, lost, added, changed } kind;
+    enum kind_t { title, realign, headings, lost, added, changed, group } kind;
     std::vector<std::string> lines;  // title: text, first lines that differ; changed: old, new
     std::vector<std::string> names;  // title: old name, date, time, new name, date, time
     std::vector<kds::delta_segment> segments;  // changed, and the title's first lines
     bool flag = false;  // title: first lines differ; headings: before a lost line
     unsigned old_trimmed = 0, new_trimmed = 0;
+    kds::delta_kind change_kind = kds::delta_kind::changed;
+    bool two_line = false;
+    uint16_t entry = 0;  // group: the plan entry of its first heading
 };
 
 using recording = std::vector<recorded_event>;
@@ -43,6 +46,8 @@ inline kds::delta_sink recorder(recording &r) {
                 e.segments.assign(f->segments, f->segments + f->segment_count);
                 e.old_trimmed = f->old_trimmed;
                 e.new_trimmed = f->new_trimmed;
+                e.change_kind = f->kind;
+                e.two_line = f->two_line;
             }
             events_of(c).push_back(e);
         },
@@ -61,7 +66,14 @@ inline kds::delta_sink recorder(recording &r) {
                                     {ch.segments, ch.segments + ch.segment_count},
                                     false,
                                     ch.old_trimmed,
-                                    ch.new_trimmed});
+                                    ch.new_trimmed,
+                                    ch.kind,
+                                    ch.two_line});
+        },
+        [](void *c, const kds::delta_group &g) {
+            recorded_event e{recorded_event::group, {text_of(g.first_heading)}, {}, {}};
+            e.entry = g.entry;
+            events_of(c).push_back(e);
         },
     };
 }
@@ -70,7 +82,7 @@ inline kds::delta_sink recorder(recording &r) {
 // The change a recorded event holds in lines[first] and lines[first + 1].
 inline kds::delta_change change_in(const recorded_event &e, std::size_t first) {
     return {line_of(e.lines[first]), line_of(e.lines[first + 1]), e.old_trimmed, e.new_trimmed, e.segments.data(),
-            static_cast<unsigned>(e.segments.size())};
+            static_cast<unsigned>(e.segments.size()), e.change_kind, e.two_line};
 }
 
 // Send recorded events to a sink again, from the copies alone.
@@ -96,13 +108,16 @@ inline void replay(const recording &r, const kds::delta_sink &sink) {
         case recorded_event::lost: sink.lost_line(sink.context, line_of(e.lines[0])); break;
         case recorded_event::added: sink.new_line(sink.context, line_of(e.lines[0])); break;
         case recorded_event::changed: sink.changed_line(sink.context, change_in(e, 0)); break;
+        case recorded_event::group:
+            if (sink.group != nullptr) sink.group(sink.context, {e.entry, line_of(e.lines[0])});
+            break;
         }
     }
 }
 
 // How many events of each kind a recording holds, by recorded_event::kind_t.
 struct event_counts {
-    unsigned of[6] = {};
+    unsigned of[7] = {};
 };
 inline event_counts count_events(const recording &r) {
     event_counts c;

@@ -14,6 +14,7 @@
 #include "accs_image.h"
 #include "command_run.h"
 #include "delta/delta_report.h"
+#include "delta_tally.h"
 #include "event_recorder.h"
 #include "file_text.h"
 
@@ -100,9 +101,12 @@ TEST(HtmlPageInBrowser, SamplePairRendersWithItsRowsAndEscapedNames) {
     EXPECT_EQ(occurrences(dom, "<tr class=\"new\">"), added);
     EXPECT_EQ(occurrences(dom, "<tr class=\"changed old\">"), changed_lines);
     EXPECT_EQ(occurrences(dom, "<tr class=\"changed new\">"), changed_lines);
-    EXPECT_NE(dom.find("<span class=\"count-lost\">" + std::to_string(lost) + "</span>"), std::string::npos);
-    EXPECT_NE(dom.find("<span class=\"count-changed\">" + std::to_string(changed_lines) + "</span>"),
-              std::string::npos);
+    // The summary line, at the top and at the end, counts the same comparison.
+    kds_cli::delta_tally tally;
+    kds_cli::tallied_sink counted{&tally, nullptr};
+    kds_test::replay(events, kds_cli::tally_sink(counted));
+    ASSERT_GT(tally.groups.size(), 1u);
+    EXPECT_EQ(occurrences(dom, "<p class=\"summary\">" + kds_cli::summary_line(tally) + "</p>"), 2u) << dom;
     // The station name is text of the new row of its change, and no element of the page.
     EXPECT_TRUE(std::regex_search(dom, std::regex("<tr class=\"changed new\"><td class=\"mark\">\\+</td><td "
                                                   "class=\"text\">24 +standard +<ins>&lt;script&gt;alert\\(1\\)&lt;/"

@@ -56,10 +56,11 @@ TEST(DeltaViewCommand, ColourOfASmallPairByteForByte) {
                "\r\n\r\n" +
                "\r\n" + bold + "Abbreviated dialling" + reset + "\r\n" + bold + "No. Name             Number" + reset +
                "\r\n" + bold + "                     " + reset + "\r\n\r\n" +
-               red + rev + "001 " + cafe + unrev + "             0711" + rest + reset + "\r\n" +
-               green + rev + "001 Bar" + unrev + "              0711" + rest + reset + "\r\n" +
+               red + "001 " + rev + cafe + unrev + "             0711" + rest + reset + "\r\n" +
+               green + "001 " + rev + "Bar" + unrev + "              0711" + rest + reset + "\r\n" +
                "\r\n" + green + "003 <Courier>        0713" + rest + reset + "\r\n" +
-               "\r\n" + red + "-- 005 Taxi             0712" + rest + reset + "\r\n";
+               "\r\n" + red + "-- 005 Taxi             0712" + rest + reset + "\r\n" +
+               "\r\n1 group, 1 lost, 1 new, 1 changed\r\n";
     };
     struct locale_case {
         const char *locale;

@@ -56,7 +56,7 @@ std::string spans_text(const std::vector<span> &spans) {
     return s;
 }
 
-TEST(ViewText, ChangedSpansAreTheDifferingColumnsWithoutTheirGaps) {
+TEST(ViewText, ChangedSpansAreTheDifferingWordsOfEachSide) {
     struct spans_case {
         const char *what;
         std::string old_line, new_line;
@@ -65,9 +65,15 @@ TEST(ViewText, ChangedSpansAreTheDifferingColumnsWithoutTheirGaps) {
     const spans_case cases[] = {
         {"one column", "Caption  a  b  c  \r\n", "Caption  a  X  c  \r\n", "[12,13)", "[12,13)"},
         {"the caption column", "Cap  1\r\n", "Cop  1\r\n", "[0,3)", "[0,3)"},
+        {"words of one column joined", "24  Meeting room\r\n", "24  Board room\r\n", "[4,16)", "[4,14)"},
+        {"only the word that differs in a column", "001 Cafe  0711\r\n", "001 Bar   0711\r\n", "[4,8)", "[4,7)"},
         {"longer new line: its rest", "Caption  1\r\n", "Caption  1  extra\r\n", "", "[12,17)"},
         {"longer old line: its rest", "Caption  1  extra\r\n", "Caption  1\r\n", "[12,17)", ""},
-        {"new line blank: all of the old", "  Caption  5  \r\n", "   \r\n", "[2,12)", ""},
+        {"a value that went blank", "Caption  a  b  c\r\n", "Caption  a     c\r\n", "[12,13)", ""},
+        {"old text past the new line's end", "Caption  Card 4T\r\n", "Caption  Card 4\r\n", "[14,16)", ""},
+        {"a name cleared before the next value", "24  ABCDEFGHIJKLMNOPQ active\r\n",
+         "24                    active\r\n", "[4,21)", ""},
+        {"new line blank: every word of the old", "  Caption  5  \r\n", "   \r\n", "[2,9)[11,12)", ""},
         {"a column after a line end", "Head\r\n  a  b\r\n", "Head\r\n  a  c\r\n", "[11,12)", "[11,12)"},
     };
     for (const spans_case &c : cases) {

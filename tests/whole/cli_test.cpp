@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -81,7 +82,7 @@ TEST(Cli, UsageErrorIsOneLineNamingTheProblem) {
 TEST(Cli, HelpIsTheSameWhicheverWayItIsAsked) {
     run_result help = run("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("usage: kdsprint report IMAGE"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("usage: kdsprint [report] IMAGE"), std::string::npos) << help.output;
     EXPECT_NE(help.output.find("--short  print the short report: date and time"), std::string::npos);
     for (const char *args : {"help", "-h", "report --help", "frobnicate --help"}) {
         run_result r = run(args);
@@ -91,6 +92,101 @@ TEST(Cli, HelpIsTheSameWhicheverWayItIsAsked) {
     run_result version = run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output.rfind("kdsprint ", 0), 0u) << version.output;
+}
+
+// ---- The command line as people type it --------------------------------------------------
+
+// Each case is a bash script run in a directory that holds office.kds, changed.kds
+// (office-changed.kds), night.kds (office.kds at another date and time), the showcase
+// pair, and copies of office.kds named "report" and "-a.kds"; its standard output and
+// error together are compared whole.
+TEST(Cli, CommandLineAsPeopleTypeIt) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    copy_file(sample, dir / "office.kds");
+    copy_file(changed, dir / "changed.kds");
+    copy_file(sample, dir / "report");
+    copy_file(sample, dir / "-a.kds");
+    copy_file(KDS_SOURCE_DIR "/samples/showcase.kds", dir / "showcase.kds");
+    copy_file(KDS_SOURCE_DIR "/samples/showcase-changed.kds", dir / "showcase-changed.kds");
+    std::string night = read_file(sample);
+    for (auto [from, to] : {std::pair<std::string, std::string>{"rec 11 - - w 14 12 26", "rec 11 - - w 15 12 26"},
+                            {"rec 15 - - w 0 9 30 0", "rec 15 - - w 0 2 15 0"}}) {
+        ASSERT_NE(night.find(from), std::string::npos) << from;
+        night.replace(night.find(from), from.size(), to);
+    }
+    std::ofstream(dir / "night.kds", std::ios::binary) << night;
+    const std::string report = report_of("report " + sample);
+    const std::string short_report = report_of("report --short " + sample);
+    const std::string delta = run_in(dir, "$K delta office.kds changed.kds").output;
+    const std::string same = run_in(dir, "$K delta office.kds office.kds").output;
+    const std::string nightly = run_in(dir, "$K delta office.kds night.kds").output;
+    ASSERT_NE(nightly, same);  // the first lines differ
+    const std::string golden = KDS_SOURCE_DIR "/tests/golden/";
+    const std::string golden_delta = read_file(golden + "office-changed.delta.txt");
+    const std::string try_help = "; try 'kdsprint --help'\n";
+    struct line_case {
+        std::string script;
+        int status;
+        std::string output;
+    };
+    const line_case cases[] = {
+        // An image, or "-", in the place of the command is its report.
+        {"$K office.kds", 0, report},
+        {"$K office.kds --short", 0, short_report},
+        {"$K --short office.kds", 0, short_report},
+        {"$K - < office.kds", 0, report},
+        {"$K ./report", 0, report},
+        {"$K report", 2, "kdsprint: report takes one image file" + try_help},
+        {"$K nothing.kds", 2, "kdsprint: unknown command nothing.kds" + try_help},
+        // --output, options anywhere, -o once.
+        {"$K office.kds --output=r.txt && cat r.txt", 0, report},
+        {"$K --output r.txt report office.kds && cat r.txt", 0, report},
+        {"$K -o r.txt office.kds -o s.txt", 2, "kdsprint: -o is given twice" + try_help},
+        {"$K report -o r.txt office.kds --output=s.txt", 2, "kdsprint: --output is given twice" + try_help},
+        // "--" ends the options.
+        {"$K report -- -a.kds", 0, report},
+        {"$K -- -a.kds", 0, report},
+        {"$K report -a.kds", 2, "kdsprint: unknown option -a.kds" + try_help},
+        {"$K report -- office.kds --short", 2, "kdsprint: report takes one image file" + try_help},
+        // The delta report below its title, as the library writes it.
+        {"$K delta office.kds changed.kds | tail -n +3", 0, golden_delta.substr(golden_delta.find("\r\n", 2) + 2)},
+        // --exit-code: 0 the same, 1 different, 2 trouble; the first lines do not count.
+        {"$K delta office.kds office.kds --exit-code", 0, same},
+        {"$K delta office.kds changed.kds --exit-code", 1, delta},
+        {"$K delta --exit-code office.kds night.kds", 0, nightly},
+        {"$K delta --exit-code office.kds missing.kds", 2, "kdsprint: missing.kds: No such file or directory\n"},
+        {"$K delta --exit-code office.kds changed.kds -o /dev/full", 2,
+         "kdsprint: cannot write /dev/full: No space left on device\n"},
+        {"$K delta --exit-code office.kds changed.kds -o office.kds", 2,
+         "kdsprint: office.kds is one of the images; refusing to overwrite it\n"},
+        // -q: the same, writing nothing.
+        {"$K delta -q office.kds office.kds", 0, ""},
+        {"$K delta office.kds changed.kds --quiet", 1, ""},
+        {"$K delta -q office.kds night.kds", 0, ""},
+        {"$K delta -q office.kds missing.kds", 2, "kdsprint: missing.kds: No such file or directory\n"},
+        {"$K delta -q office.kds changed.kds -o d.txt", 2, "kdsprint: -q and -o exclude each other" + try_help},
+        {"$K delta -q --stat office.kds changed.kds", 2, "kdsprint: -q and --stat exclude each other" + try_help},
+        {"$K delta -q office.kds changed.kds --html", 2, "kdsprint: -q and --html exclude each other" + try_help},
+        // Without them the exit codes stay: 0 written, 1 not written, 2 a bad image.
+        {"$K delta office.kds changed.kds -o /dev/full", 1, "kdsprint: cannot write /dev/full: No space left on device\n"},
+        {"$K delta office.kds missing.kds", 2, "kdsprint: missing.kds: No such file or directory\n"},
+        // --stat: the differences by heading group.
+        {"LC_ALL=C $K delta --stat office.kds changed.kds", 0, read_file(golden + "office-changed.stat.txt")},
+        {"LC_ALL=C $K delta showcase.kds showcase-changed.kds --stat --exit-code", 1,
+         read_file(golden + "showcase-changed.stat.txt")},
+        {"$K delta --stat office.kds night.kds", 0, "0 groups, 0 lost, 0 new, 0 changed\n"},
+        {"$K delta --stat office.kds changed.kds -o s.txt && cat s.txt", 0, read_file(golden + "office-changed.stat.txt")},
+        {"$K delta --stat --html office.kds changed.kds", 2, "kdsprint: --html and --stat exclude each other" + try_help},
+        {"$K delta --color=always --stat office.kds changed.kds", 2,
+         "kdsprint: --color and --stat exclude each other" + try_help},
+        {"$K report --stat office.kds", 2, "kdsprint: --stat does not apply to report" + try_help},
+    };
+    for (const line_case &c : cases) {
+        run_result r = run_in(dir, c.script);
+        EXPECT_EQ(r.status, c.status) << c.script;
+        EXPECT_EQ(r.output, c.output) << c.script;
+    }
 }
 
 // ---- Images -----------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // The promise of the delta report, checked against a line diff of the two full reports:
 // every line the diff finds removed or added is accounted for at its place in the delta
-// (as a lost line, a new line, or the old or new side of a changed line), and no line is
-// written both as lost and as new with the same text. Checked on the sample pair, on
+// (as a lost line, a new line, or the old or new side of a changed line), a changed line
+// shows something of every word of the old line that differs, and no line is written
+// both as lost and as new with the same text. Checked on the sample pair, on
 // the feature switches of the sample office and on generated changes of it.
 #include <gtest/gtest.h>
 
@@ -126,6 +127,26 @@ bool agrees_where_blanked(const std::string &old_line, const std::string &shown,
     return true;
 }
 
+bool white(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+// The first word of the old line (a run of bytes that are not white space) that differs
+// from the new line at one of its bytes while the changed line shows only spaces, or its
+// end, under every byte of it; empty when the changed line shows every differing word.
+std::string hidden_word(const std::string &old_line, const std::string &shown, const std::string &new_line) {
+    for (std::size_t start = 0, end; start < old_line.size(); start = end) {
+        end = start;
+        while (end < old_line.size() && !white(old_line[end])) ++end;
+        bool differs = false, visible = false;
+        for (std::size_t p = start; p < end; ++p) {
+            differs = differs || p >= new_line.size() || new_line[p] != old_line[p];
+            visible = visible || (p < shown.size() && !white(shown[p]));
+        }
+        if (differs && !visible) return old_line.substr(start, end - start);
+        if (end == start) ++end;
+    }
+    return "";
+}
+
 struct pair_report {
     std::string old_report, new_report, delta;
 };
@@ -158,22 +179,29 @@ void check_promise(const pair_report &p, const std::string &what) {
             if (shows_with_blanks(delta[k].text, b[j])) shown[k].push_back(j);
     }
 
-    // Every removed line in order: a lost line, the old side of a new line that became
-    // blank, or the old side of a changed line (a line that shows a new line with blanks
-    // where this old line agrees with it).
+    // Every removed line in order: a lost line, the old text of a line written as its
+    // old and its new text (or of a new line that became blank), or the old side of a
+    // changed line (a line that shows a new line with blanks where this old line agrees
+    // with it, and shows something of every word of this old line that differs).
     std::size_t at = 0;
     for (std::size_t i = first_line_count(a); i < a.size(); ++i) {
         if (diff.old_kept[i] || blank(a[i])) continue;
+        std::string hidden;  // a word a changed line in the old line's place leaves unseen
         auto accounts = [&](std::size_t k) {
             const delta_line &l = delta[k];
             if (l.text == "-- " + a[i] || (l.lf_only && l.text == "-- " + rtrim(a[i]))) return true;
-            for (std::size_t j : shown[k])
-                if (agrees_where_blanked(a[i], l.text, b[j]) && rtrim(a[i]) != rtrim(b[j])) return true;
+            for (std::size_t j : shown[k]) {
+                if (!agrees_where_blanked(a[i], l.text, b[j]) || rtrim(a[i]) == rtrim(b[j])) continue;
+                const std::string word = hidden_word(rtrim(a[i]), l.text, b[j]);
+                if (word.empty()) return true;
+                hidden = word;
+            }
             return false;
         };
         while (at < delta.size() && !accounts(at)) ++at;
         ASSERT_LT(at, delta.size()) << what << ": removed line " << i + 1 << " \"" << a[i]
-                                    << "\" is not in its place in the delta";
+                                    << "\" is not in its place in the delta"
+                                    << (hidden.empty() ? "" : "; a changed line hides its word \"" + hidden + "\"");
         ++at;
     }
     // Every added line in order: a new line, or the new side of a changed line.
