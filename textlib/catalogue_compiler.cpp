@@ -1,5 +1,6 @@
 // Compiles the text catalogues of a directory into the C++ source of a language text
-// library: the eight text families of the 27 languages.
+// library: the eight text families of the 27 languages. A language without a catalogue
+// exports the base language's objects under its own names (aliases, no copies).
 //
 //   catalogue_compiler DIR BASE DEFAULT OUT
 //

@@ -24,6 +24,10 @@ const char *const languages[] = {"brd", "usa", "fra", "gbr", "spa", "itl", "ndl"
                                  "tsc", "dan", "swe", "nor", "tur", "tlk", "pol", "hun", "rus",
                                  "gre", "slo", "cro", "chn", "lit", "let", "est", "slw", "kat"};
 
+// The families of pointer arrays and of single texts, as the data names begin.
+const char *const array_families[] = {"texte_", "day_texts_", "month_texts_", "call_texte_", "info_texte_"};
+const char *const single_families[] = {"co_titel_delta_", "co_titel_neu_", "co_lost_"};
+
 // Longest text the report takes by number, and longest text a column caption, a
 // setting name or a padded value can show.
 constexpr std::size_t text_limit = 48;
@@ -74,11 +78,9 @@ std::vector<unsigned> base_text_numbers() {
 
 TEST(TextLibrary, EveryLanguageExportsTheEightFamilies) {
     ASSERT_NE(text_library(), nullptr) << dlerror();
-    const char *const arrays[] = {"texte_", "day_texts_", "month_texts_", "call_texte_", "info_texte_"};
-    const char *const singles[] = {"co_titel_delta_", "co_titel_neu_", "co_lost_"};
     for (const char *lang : languages) {
-        for (const char *family : arrays) EXPECT_NE(object(family, lang), nullptr) << family << lang;
-        for (const char *family : singles) {
+        for (const char *family : array_families) EXPECT_NE(object(family, lang), nullptr) << family << lang;
+        for (const char *family : single_families) {
             auto variable = static_cast<const char *const *>(object(family, lang));
             ASSERT_NE(variable, nullptr) << family << lang;
             EXPECT_NE(*variable, nullptr) << family << lang;
@@ -112,11 +114,9 @@ TEST(TextLibrary, EveryCatalogueTextExistsInEveryLanguage) {
 // language adds no data and no relocations to the library.
 TEST(TextLibrary, LanguageWithoutCatalogueReadsTheEnglishObjects) {
     ASSERT_NE(text_library(), nullptr) << dlerror();
-    const char *const arrays[] = {"texte_", "day_texts_", "month_texts_", "call_texte_", "info_texte_"};
-    const char *const singles[] = {"co_titel_delta_", "co_titel_neu_", "co_lost_"};
     for (const char *lang : languages) {
         if (has_catalogue(lang)) continue;
-        for (const char *family : arrays) {
+        for (const char *family : array_families) {
             auto mine = static_cast<const char *const *>(object(family, lang));
             auto english = static_cast<const char *const *>(object(family, "usa"));
             ASSERT_NE(mine, nullptr) << family << lang;
@@ -128,7 +128,7 @@ TEST(TextLibrary, LanguageWithoutCatalogueReadsTheEnglishObjects) {
             for (std::size_t n = 0; n < size / sizeof(const char *); ++n)
                 ASSERT_STREQ(mine[n], english[n]) << family << lang << "[" << n << "]";
         }
-        for (const char *family : singles) {
+        for (const char *family : single_families) {
             auto mine = static_cast<const char *const *>(object(family, lang));
             auto english = static_cast<const char *const *>(object(family, "usa"));
             ASSERT_NE(mine, nullptr) << family << lang;
