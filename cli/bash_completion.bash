@@ -3,7 +3,7 @@
 # Installed as share/bash-completion/completions/kdsprint; `source` it to try it.
 
 # The command words.
-_kdsprint_commands="report delta check help"
+_kdsprint_commands="report delta textconv check help"
 
 # Each option and the commands it applies to ("*": every command). --color= and
 # --output= complete their value after the "=".
@@ -12,6 +12,8 @@ _kdsprint_option_table=(
     "-o           report delta"
     "--output=    report delta"
     "--short      report delta"
+    "--utf8       report delta"
+    "--raw        report delta"
     "--color      delta"
     "--color=     delta"
     "--html       delta"

@@ -28,7 +28,13 @@ int print_version(const command_line &) {
 // ---------------------------------------------------------------------------------
 
 // One bit per command, for the commands an option applies to.
-enum command_bit : unsigned { for_report = 1u << 0, for_delta = 1u << 1, for_help = 1u << 2, for_check = 1u << 3 };
+enum command_bit : unsigned {
+    for_report = 1u << 0,
+    for_delta = 1u << 1,
+    for_help = 1u << 2,
+    for_check = 1u << 3,
+    for_textconv = 1u << 4,
+};
 
 constexpr unsigned any_count = UINT_MAX;  // the most operands of a command that takes a list
 
@@ -45,11 +51,12 @@ struct command_spec {
 
 // clang-format off
 constexpr command_spec commands[] = {
-    // word     bit         operands         wrong count                                  runs
-    {"report", for_report, 1, 1,            "report takes one image file",              run_report},
-    {"delta",  for_delta,  2, 2,            "delta takes two image files, OLD and NEW", run_delta},
-    {"help",   for_help,   0, 0,            "help takes no operands",                   print_help},
-    {"check",  for_check,  1, any_count,    "check takes one or more image files",      run_check},
+    // word       bit           operands       wrong count                                  runs
+    {"report",   for_report,   1, 1,          "report takes one image file",              run_report},
+    {"delta",    for_delta,    2, 2,          "delta takes two image files, OLD and NEW", run_delta},
+    {"help",     for_help,     0, 0,          "help takes no operands",                   print_help},
+    {"check",    for_check,    1, any_count,  "check takes one or more image files",      run_check},
+    {"textconv", for_textconv, 1, 1,          "textconv takes one image file",            run_textconv},
 };
 // clang-format on
 
@@ -89,6 +96,14 @@ bool set_colour(command_line &line, const char *value) {
     }
     return parse_colour_when(value, line.colour);
 }
+bool set_utf8(command_line &line, const char *) {
+    line.text = text_choice::utf8;
+    return true;
+}
+bool set_raw(command_line &line, const char *) {
+    line.text = text_choice::raw;
+    return true;
+}
 bool ask_help(command_line &line, const char *) {
     line.run = print_help;
     return true;
@@ -106,6 +121,8 @@ constexpr option_spec options[] = {
     {"--short",     option_value::none,     for_report | for_delta,  set_flag<&command_line::short_report>},
     {"--color",     option_value::optional, for_delta,               set_colour},
     {"--html",      option_value::none,     for_delta,               set_flag<&command_line::html>},
+    {"--utf8",      option_value::none,     for_report | for_delta,  set_utf8},
+    {"--raw",       option_value::none,     for_report | for_delta,  set_raw},
     {"--stat",      option_value::none,     for_delta,               set_flag<&command_line::stat>},
     {"--exit-code", option_value::none,     for_delta,               set_flag<&command_line::exit_code>},
     {"-q",          option_value::none,     for_delta,               set_flag<&command_line::quiet>},
@@ -217,15 +234,19 @@ int parse_command_line(int argc, char **argv, command_line &line) {
 
 int print_help(const command_line &) {
     std::fputs(
-        "usage: kdsprint [report] IMAGE [-o FILE] [--short]\n"
-        "       kdsprint delta OLD NEW [-o FILE] [--short] [--color[=WHEN] | --html | --stat]\n"
-        "                              [--exit-code] [-q]\n"
+        "usage: kdsprint [report] IMAGE [-o FILE] [--short] [--utf8 | --raw]\n"
+        "       kdsprint delta OLD NEW [-o FILE] [--short] [--utf8 | --raw]\n"
+        "                              [--color[=WHEN] | --html | --stat] [--exit-code] [-q]\n"
+        "       kdsprint textconv IMAGE\n"
         "       kdsprint check IMAGE...\n"
         "       kdsprint help | --help | --version\n"
         "\n"
         "  report   print the configuration report of the image file IMAGE; an IMAGE\n"
         "           in the place of the command is its report (./report names a file)\n"
         "  delta    print the lines in which the reports of OLD and NEW differ\n"
+        "  textconv print the report of IMAGE as --utf8 text, for git's diff; an image\n"
+        "           that does not load gives one line with the reason, then the first\n"
+        "           2000 lines of the file's text (exit 0)\n"
         "  check    list what the image files set that no report reads or can show\n"
         "           (exit 1 when there is something, 2 when an image does not load)\n"
         "  help     print this help\n"
@@ -241,6 +262,11 @@ int print_help(const command_line &) {
         "           line: WHEN is auto (the default: on a terminal that is standard\n"
         "           output, unless NO_COLOR is set), always (--color alone) or never\n"
         "  --html   write the delta as one HTML page\n"
+        "  --utf8   write the text in UTF-8: the report with LF alone at each line end and\n"
+        "           no white space before it; the delta with its line ends and spaces kept\n"
+        "  --raw    write the report's own bytes (ISO 8859-1, CR LF line ends); the default\n"
+        "           unless standard output is a terminal and the locale's charset is UTF-8\n"
+        "           (--utf8 and --raw leave the colour view and the page as they are)\n"
         "  --stat   write one line per heading group with a difference, how many of its\n"
         "           lines are lost, new and changed, then the totals\n"
         "  --exit-code  exit 0 when the reports are the same (the date and time of the\n"

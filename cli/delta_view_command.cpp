@@ -65,17 +65,16 @@ bool write_text(std::FILE *out, const std::string &text) {
 }  // namespace
 
 int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, const char *old_name,
-                     const char *new_name, const char *path, delta_tally &tally) {
+                     const char *new_name, std::FILE *out, delta_tally &tally) {
     view_run = kds::run_state{};
     if (view == delta_view::none) return compare(mode, old_db, new_db, old_name, new_name, nullptr, tally);
     if (view == delta_view::report) {
-        // The report-file sink writes through the run's own report file and buffer.
-        if (path == nullptr || !kds::open_report_file(view_run, path)) return 0;
+        // The report-file sink writes through the run's own buffer into the stream.
+        if (!kds::open_report_stream(view_run, out)) return 0;
         const kds::delta_sink file = kds::report_file_sink(view_run);
         int compared = compare(mode, old_db, new_db, old_name, new_name, &file, tally);
         return kds::close_report_file(view_run) && compared == 1 ? 1 : 0;
     }
-    std::FILE *out = path != nullptr ? std::fopen(path, "wb") : nullptr;
     if (out == nullptr) return 0;
     bool written = false;
     if (view == delta_view::colour) {
@@ -91,7 +90,7 @@ int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, cons
     } else if (compare(mode, old_db, new_db, old_name, new_name, nullptr, tally) == 1) {
         written = write_text(out, stat_text(tally, locale_charset()));
     }
-    return std::fclose(out) == 0 && written ? 1 : 0;
+    return std::fflush(out) == 0 && written ? 1 : 0;
 }
 
 }  // namespace kds_cli

@@ -71,9 +71,9 @@ enum class delta_view : uint8_t {
 };
 
 // Compare the two images, count the differences into `tally` and write the view into
-// the file `path` (created or truncated; none writes no file). Returns 1 when it was
-// written whole, 0 when the file cannot be opened or the comparison or a write failed.
+// `out` (flushed, left open; none writes nothing and takes no stream). Returns 1 when it
+// was written whole, 0 when the comparison or a write failed.
 int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, const char *old_name,
-                     const char *new_name, const char *path, delta_tally &tally);
+                     const char *new_name, std::FILE *out, delta_tally &tally);
 
 }  // namespace kds_cli

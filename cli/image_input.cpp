@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
 #include "messages.h"
 
@@ -34,22 +33,26 @@ bool is_stdin_operand(const char *operand) { return std::strcmp(operand, stdin_o
 
 const char *operand_label(const char *operand) { return is_stdin_operand(operand) ? stdin_label : operand; }
 
-bool load_image(const char *operand, loaded_image &out) {
+bool read_image_file(const char *operand, std::string &text, file_identity &source) {
     bool from_stdin = is_stdin_operand(operand);
-    const char *label = operand_label(operand);
     int fd = from_stdin ? STDIN_FILENO : open(operand, O_RDONLY | O_CLOEXEC);
     struct stat status {};
-    std::string text;
     bool read_ok = fd >= 0 && fstat(fd, &status) == 0 && read_all(fd, text);
     int reason = errno;
     if (fd >= 0 && !from_stdin) close(fd);
     if (!read_ok) {
-        say("%s: %s", label, std::strerror(reason));
+        say("%s: %s", operand_label(operand), std::strerror(reason));
         return false;
     }
-    out.source = identity_of(status);
+    source = identity_of(status);
+    return true;
+}
+
+bool load_image(const char *operand, loaded_image &out) {
+    std::string text;
+    if (!read_image_file(operand, text, out.source)) return false;
     char err[512] = "";
-    out.image = accs_parse_image(text.data(), text.size(), label, err, sizeof err);
+    out.image = accs_parse_image(text.data(), text.size(), operand_label(operand), err, sizeof err);
     if (out.image == nullptr) say("%s", err);
     return out.image != nullptr;
 }

@@ -1,6 +1,8 @@
 // Loading the images named on the command line; "-" names standard input.
 #pragma once
 
+#include <string>
+
 #include "accs_image.h"
 #include "file_identity.h"
 
@@ -25,6 +27,10 @@ struct loaded_image {
     loaded_image &operator=(const loaded_image &) = delete;
     ~loaded_image() { accs_free_image(image); }
 };
+
+// Read the whole image file named by `operand`, or standard input for "-", into `text`
+// and note its identity. On failure writes the message (file and reason) and returns false.
+bool read_image_file(const char *operand, std::string &text, file_identity &source);
 
 // Load the image file named by `operand`, or standard input for "-". On failure writes
 // the message (file and line, or file and reason) and returns false.

@@ -1,5 +1,5 @@
 // Output targets: a temporary file beside the target, renamed over it once the report
-// is whole; standard output through a temporary file; other files written in place.
+// is whole; standard output as it is; other files written in place.
 #include "output_target.h"
 
 #include <fcntl.h>
@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 
 #include "image_input.h"
@@ -106,13 +105,12 @@ int cannot(const char *what, const std::string &shown, int reason) {
 // Create the temporary file in `directory`. A file that replaces `existing` takes its
 // owner and permission bits; a new one those a new file would get.
 int create_temporary(output_target &target, const std::string &directory, const struct stat *existing) {
-    target.write_path = directory + "/.kdsprint-XXXXXX";
-    int fd = mkostemp(target.write_path.data(), O_CLOEXEC);
+    target.temp_path = directory + "/.kdsprint-XXXXXX";
+    int fd = mkostemp(target.temp_path.data(), O_CLOEXEC);
     if (fd < 0) return cannot("create", target.shown, errno);
-    target.temp_fd = fd;
+    target.fd = fd;
     target.temporary = true;
-    guard_temp(target.write_path);
-    if (target.kind != target_kind::replaced_file) return exit_ok;
+    guard_temp(target.temp_path);
     mode_t mode;
     if (existing != nullptr) {
         // Taking another owner needs privileges; without them the file stays the user's.
@@ -128,42 +126,17 @@ int create_temporary(output_target &target, const std::string &directory, const 
     return exit_ok;
 }
 
-bool write_all(int fd, const char *p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
-// Copy the finished temporary file to standard output.
-int copy_to_stdout(output_target &target) {
-    if (lseek(target.temp_fd, 0, SEEK_SET) != 0) return cannot("read", target.shown, errno);
-    char block[65536];
-    for (;;) {
-        ssize_t n = read(target.temp_fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return cannot("read", target.shown, errno);
-        if (n == 0) return exit_ok;
-        if (!write_all(STDOUT_FILENO, block, static_cast<std::size_t>(n)))
-            return cannot("write", "standard output", errno);
-    }
-}
-
 // Sync the finished temporary file and rename it over the target.
 int move_into_place(output_target &target) {
-    int fd = target.temp_fd;
-    target.temp_fd = -1;
+    int fd = target.fd;
+    target.fd = -1;
     if (fsync(fd) != 0) {
         int reason = errno;
         close(fd);
         return cannot("write", target.shown, reason);
     }
     if (close(fd) != 0) return cannot("write", target.shown, errno);
-    if (std::rename(target.write_path.c_str(), target.final_path.c_str()) != 0)
+    if (std::rename(target.temp_path.c_str(), target.final_path.c_str()) != 0)
         return cannot("replace", target.shown, errno);
     target.temporary = false;
     release_temp_guard();
@@ -179,9 +152,9 @@ int move_into_place(output_target &target) {
 }  // namespace
 
 output_target::~output_target() {
-    if (temp_fd >= 0) close(temp_fd);
+    if (fd >= 0 && kind != target_kind::standard_output) close(fd);
     if (temporary) {
-        unlink(write_path.c_str());
+        unlink(temp_path.c_str());
         release_temp_guard();
     }
 }
@@ -192,20 +165,19 @@ int prepare_output(const char *name, std::span<const file_identity> inputs, outp
     struct stat status {};
     if (names_standard_output(name)) {
         target.kind = target_kind::standard_output;
+        target.shown = "standard output";
         if (fstat(STDOUT_FILENO, &status) == 0 && is_input(status, inputs))
             return refuse_input("standard output");
-        const char *tmp = std::getenv("TMPDIR");
-        std::string directory = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-        target.shown = "a temporary file in " + directory;
-        return create_temporary(target, directory, nullptr);
+        target.fd = STDOUT_FILENO;
+        return exit_ok;
     }
     target.shown = name;
     bool exists = stat(name, &status) == 0;
     if (exists && is_input(status, inputs)) return refuse_input(name);
     if (exists && !S_ISREG(status.st_mode)) {
         target.kind = target_kind::in_place;
-        target.write_path = name;
-        return exit_ok;
+        target.fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        return target.fd >= 0 ? exit_ok : cannot("write", target.shown, errno);
     }
     target.kind = target_kind::replaced_file;
     target.final_path = name;
@@ -219,9 +191,14 @@ int prepare_output(const char *name, std::span<const file_identity> inputs, outp
 int finish_output(output_target &target, bool written, int reason) {
     if (!written) return cannot("write", target.shown, reason);
     switch (target.kind) {
-        case target_kind::standard_output: return copy_to_stdout(target);
+        case target_kind::standard_output: break;
         case target_kind::replaced_file: return move_into_place(target);
-        case target_kind::in_place: break;
+        case target_kind::in_place: {
+            int fd = target.fd;
+            target.fd = -1;
+            if (close(fd) != 0) return cannot("write", target.shown, errno);
+            break;
+        }
     }
     return exit_ok;
 }

@@ -1,4 +1,4 @@
-// The report and delta commands.
+// The report, delta and textconv commands.
 #include "print_commands.h"
 
 #include <unistd.h>
@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <span>
+#include <string>
+#include <string_view>
 
+#include "api/report_entries.h"
 #include "delta_views.h"
 #include "image_input.h"
-#include "kdsprint.h"
 #include "messages.h"
 #include "output_target.h"
 
@@ -19,16 +21,101 @@ namespace {
 
 int print_mode(const command_line &line) { return line.short_report ? 1 : 0; }
 
-// Let `print` write the report into the file it is given, and put that file in place.
-// The errno a failed call leaves is the system's reason for its failure.
-template <typename Print>
-int write_report(const command_line &line, std::span<const file_identity> inputs, Print print) {
+// Whether the plain text goes out in UTF-8 (--utf8, --raw, or decided by the output).
+bool utf8_text(const command_line &line) {
+    return utf8_wanted(line.text, !names_standard_output(line.output), isatty(STDOUT_FILENO) == 1,
+                       locale_charset());
+}
+
+// Set up the target of -o, let `write` write the text in `form` to it, and finish the
+// target. `write` returns 1 when it wrote everything.
+template <typename Write>
+int write_output(const command_line &line, std::span<const file_identity> inputs, text_form form, Write write) {
     output_target target;
     if (int status = prepare_output(line.output, inputs, target); status != exit_ok) return status;
-    errno = 0;
-    int written = print(target.write_path.c_str());
-    int reason = errno;
-    return finish_output(target, written != 0, reason);
+    text_output out;
+    start_text_output(out, target.fd, form);
+    bool written = write(out) == 1;
+    written = finish_text_output(out) && written;
+    return finish_output(target, written, out.reason);
+}
+
+// Let `write` write into a stream over `out`. 1 when it wrote everything.
+template <typename Write>
+int write_stream(text_output &out, Write write) {
+    std::FILE *stream = open_text_stream(out);
+    if (stream == nullptr) {
+        out.reason = errno;
+        return 0;
+    }
+    int written = write(stream);
+    return std::fclose(stream) == 0 ? written : 0;
+}
+
+// ---- textconv of an image that does not load -----------------------------------------
+
+// What the image parser's messages call the file: git hands textconv a temporary file,
+// whose name tells the reader nothing.
+constexpr char textconv_name[] = "image";
+
+// Lines of the image file shown after the reason it does not load.
+constexpr unsigned shown_file_lines = 2000;
+
+// Take the decimal number at the front of `s`, and the colon after it.
+bool take_number(std::string_view &s, std::string_view &number) {
+    std::size_t n = 0;
+    while (n < s.size() && s[n] >= '0' && s[n] <= '9') ++n;
+    if (n == 0 || n == s.size() || s[n] != ':') return false;
+    number = s.substr(0, n);
+    s.remove_prefix(n + 1);
+    return true;
+}
+
+// "image does not load: line L, column C: what" from the parser's message
+// "image:L:C: what" ("image:L: what" gives no column, "image: what" no line).
+std::string load_failure_line(std::string_view message) {
+    std::string said = "image does not load: ";
+    std::string_view rest = message;
+    if (rest.starts_with(textconv_name) && rest.substr(sizeof textconv_name - 1).starts_with(':'))
+        rest.remove_prefix(sizeof textconv_name);
+    std::string_view line_number, column;
+    if (take_number(rest, line_number)) {
+        said += "line ";
+        said += line_number;
+        if (take_number(rest, column)) {
+            said += ", column ";
+            said += column;
+        }
+        said += ':';
+    }
+    if (rest.starts_with(' ')) rest.remove_prefix(1);
+    said += ' ';
+    said += rest;
+    return said;
+}
+
+// The reason line, then the first lines of the file's text in UTF-8 with control bytes
+// as U+FFFD and each line ended by LF alone.
+int write_unloadable_image(text_output &out, std::string_view message, std::string_view text) {
+    std::string converted;
+    const std::string reason = load_failure_line(message);
+    append_text(converted, reinterpret_cast<const uint8_t *>(reason.data()), reason.size(), text_source::name,
+                charset::utf8, false);
+    converted += '\n';
+    put_text(out, reinterpret_cast<const uint8_t *>(converted.data()), converted.size());
+    unsigned shown = 0;
+    for (std::size_t start = 0; start < text.size() && shown < shown_file_lines; ++shown) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::size_t cut = end > start && text[end - 1] == '\r' ? end - 1 : end;
+        converted.clear();
+        append_text(converted, reinterpret_cast<const uint8_t *>(text.data() + start), cut - start,
+                    text_source::name, charset::utf8, false);
+        converted += '\n';
+        put_text(out, reinterpret_cast<const uint8_t *>(converted.data()), converted.size());
+        start = end + 1;
+    }
+    return 1;
 }
 
 }  // namespace
@@ -37,8 +124,9 @@ int run_report(const command_line &line) {
     loaded_image image;
     if (!load_image(line.operands[0], image)) return exit_usage;
     const file_identity inputs[] = {image.source};
-    return write_report(line, inputs, [&](const char *report_name) {
-        return PrintKDS(print_mode(line), image.image, report_name);
+    const text_form form = utf8_text(line) ? text_form::utf8_lines : text_form::report_bytes;
+    return write_output(line, inputs, form, [&](text_output &out) {
+        return kds::print_report_to_sink(print_mode(line), image.image, report_text_sink(out));
     });
 }
 
@@ -89,9 +177,13 @@ int run_delta(const command_line &line) {
     if (!load_image(old_name, old_image) || !load_image(new_name, new_image)) return exit_usage;  // 2, as for trouble
     const delta_view view = view_of(line);
     delta_tally tally;
+    // The views keep their own charset; the delta report converts its charset only, as
+    // its line ends and spaces tell its line forms apart.
+    const text_form form =
+        view == delta_view::report && utf8_text(line) ? text_form::utf8_charset : text_form::report_bytes;
     // An image from standard input is named "-" in the title, with no date and time.
-    auto compare_into = [&](const char *path) {
-        return write_delta_view(view, print_mode(line), old_image.image, new_image.image, old_name, new_name, path,
+    auto compare_into = [&](std::FILE *stream) {
+        return write_delta_view(view, print_mode(line), old_image.image, new_image.image, old_name, new_name, stream,
                                 tally);
     };
     int status = exit_ok;
@@ -102,12 +194,29 @@ int run_delta(const command_line &line) {
         }
     } else {
         const file_identity inputs[] = {old_image.source, new_image.source};
-        status = write_report(line, inputs, compare_into);
+        status = write_output(line, inputs, form,
+                              [&](text_output &out) { return write_stream(out, compare_into); });
     }
     // With --exit-code or --quiet, whatever went wrong is told apart from a difference.
     if (!line.exit_code && !line.quiet) return status;
     if (status != exit_ok) return exit_trouble;
     return reports_differ(tally) ? exit_differ : exit_ok;
+}
+
+int run_textconv(const command_line &line) {
+    std::string text;
+    file_identity source;
+    if (!read_image_file(line.operands[0], text, source)) return exit_usage;
+    const file_identity inputs[] = {source};
+    char err[512] = "";
+    loaded_image image;
+    image.image = accs_parse_image(text.data(), text.size(), textconv_name, err, sizeof err);
+    if (image.image == nullptr)
+        return write_output(line, inputs, text_form::report_bytes,
+                            [&](text_output &out) { return write_unloadable_image(out, err, text); });
+    return write_output(line, inputs, text_form::utf8_lines, [&](text_output &out) {
+        return kds::print_report_to_sink(0, image.image, report_text_sink(out));
+    });
 }
 
 }  // namespace kds_cli

@@ -109,6 +109,14 @@ bool compare_sides(run_state &rs, int mode, void *old_db, void *new_db, const de
     return title_reported;
 }
 
+// Compare the sides into the report file that is open on rs, then close it. 1 when the
+// delta report was written whole.
+int write_report_file(run_state &rs, int mode, void *old_db, void *new_db, const delta_call &c) {
+    bool compared = compare_sides(rs, mode, old_db, new_db, c, report_file_sink(rs));
+    bool closed = close_report_file(rs);
+    return compared && closed ? 1 : 0;
+}
+
 }  // namespace
 
 int print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
@@ -116,11 +124,18 @@ int print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, cons
     delta_call c;
     if (!begin_call(c, old_name, new_name)) return 0;
     int result = 0;
-    if (report_name != nullptr && open_report_file(rs, report_name)) {
-        bool compared = compare_sides(rs, mode, old_db, new_db, c, report_file_sink(rs));
-        bool closed = close_report_file(rs);
-        result = compared && closed ? 1 : 0;
-    }
+    if (report_name != nullptr && open_report_file(rs, report_name))
+        result = write_report_file(rs, mode, old_db, new_db, c);
+    end_call(c);
+    return result;
+}
+
+int print_delta_stream(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                       const char *new_name, std::FILE *out) {
+    delta_call c;
+    if (!begin_call(c, old_name, new_name)) return 0;
+    int result = 0;
+    if (open_report_stream(rs, out)) result = write_report_file(rs, mode, old_db, new_db, c);
     end_call(c);
     return result;
 }

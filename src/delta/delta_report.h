@@ -1,6 +1,8 @@
 // The delta report: both images rendered in lock-step, only differing lines written.
 #pragma once
 
+#include <cstdio>
+
 #include "delta/delta_sink.h"
 #include "run/run_state.h"
 
@@ -10,6 +12,12 @@ namespace kds {
 // written, 0 when its snapshots, file or output buffer cannot be had or a write failed.
 int print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
                        const char *new_name, const char *report_name);
+
+// The same delta report written into `out`, a stream the caller opened: flushed at the
+// end and left open. Returns 1 when it was written whole, 0 when its snapshots or output
+// buffer cannot be had or a write failed.
+int print_delta_stream(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                       const char *new_name, std::FILE *out);
 
 // The same comparison reported to `sink` instead of a report file: the title block,
 // then each difference as an event. Returns 1 when it was reported whole, 0 when the

@@ -22,6 +22,17 @@ bool open_report_file(run_state &rs, const char *name) {
     return true;
 }
 
+bool open_report_stream(run_state &rs, std::FILE *out) {
+    rs.out = output_state{};
+    if (out == nullptr) return false;
+    auto *buf = static_cast<uint8_t *>(std::malloc(out_buf_size));
+    if (buf == nullptr) return false;
+    rs.out.file = out;
+    rs.out.out_buf = buf;
+    rs.out.borrowed = true;
+    return true;
+}
+
 namespace {
 
 // Write n bytes to the file at once.
@@ -52,6 +63,17 @@ void flush_out_buf(run_state &rs) {
 
 void emit_line(run_state &rs) { append_out(rs, rs.line_buf, rs.line_len); }
 
+namespace {
+
+bool append_report_line(void *context, const report_line &line) {
+    append_out(*static_cast<run_state *>(context), line.text, line.length);
+    return true;  // a failed write is noted and reported when the file is closed
+}
+
+}  // namespace
+
+report_sink report_file_writer(run_state &rs) { return {&rs, append_report_line}; }
+
 void put_raw_char(run_state &rs, uint8_t c) { append_out(rs, &c, 1); }
 
 void put_raw_bytes(run_state &rs, const uint8_t *p, unsigned n) { append_out(rs, p, n); }
@@ -65,7 +87,7 @@ bool close_report_file(run_state &rs) {
     bool ok = true;
     if (rs.out.file != nullptr) {
         flush_out_buf(rs);
-        if (std::fclose(rs.out.file) != 0) rs.out.write_failed = true;
+        if ((rs.out.borrowed ? std::fflush(rs.out.file) : std::fclose(rs.out.file)) != 0) rs.out.write_failed = true;
         ok = !rs.out.write_failed;
     }
     std::free(rs.out.out_buf);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
+#include "output/report_sink.h"
 #include "run/run_state.h"
 
 namespace kds {
@@ -13,15 +15,23 @@ namespace kds {
 // Returns false (and holds nothing) when either fails.
 bool open_report_file(run_state &rs, const char *name);
 
+// Write the report into `out`, a stream the caller opened and closes, through out_buf.
+// Returns false (and holds nothing) when out_buf cannot be had.
+bool open_report_stream(run_state &rs, std::FILE *out);
+
 // Append the first line_len bytes of line_buf to out_buf.
 void emit_line(run_state &rs);
 
 // Write what out_buf holds to the file.
 void flush_out_buf(run_state &rs);
 
-// Flush, close the file and release out_buf. Returns false when a write or the
-// close failed at any time since the file was opened.
+// Flush, close the file (a stream of the caller's is flushed and left open) and release
+// out_buf. Returns false when a write or the close failed at any time since the file was
+// opened.
 bool close_report_file(run_state &rs);
+
+// The report file's writer as a sink of report lines: each line appended to out_buf.
+report_sink report_file_writer(run_state &rs);
 
 // Writers of the delta report that bypass the line buffer: bytes appended to out_buf
 // behind everything written before them.

@@ -62,18 +62,18 @@ TEST(BashCompletion, CommandsOptionsValuesAndImages) {
     };
     const completion_case cases[] = {
         // The first word: a command, or an image (which is a report).
-        {{""}, {"-a.kds", "archive", "check", "delta", "help", "office.kds", "old.KDS", "report"}},
+        {{""}, {"-a.kds", "archive", "check", "delta", "help", "office.kds", "old.KDS", "report", "textconv"}},
         {{"de"}, {"delta"}},
         {{"o"}, {"office.kds", "old.KDS"}},
         {{"report", ""}, {"-a.kds", "archive", "office.kds", "old.KDS"}},
         {{"delta", "office.kds", ""}, {"-a.kds", "archive", "office.kds", "old.KDS"}},
         {{"help", ""}, {}},
         // Options of the command given, before or after the images.
-        {{"report", "--"}, {"--help", "--output=", "--short", "--version"}},
+        {{"report", "--"}, {"--help", "--output=", "--raw", "--short", "--utf8", "--version"}},
         {{"office.kds", "--s"}, {"--short"}},
         {{"delta", "a.kds", "b.kds", "--c"}, {"--color", "--color="}},
-        {{"delta", "-"}, {"--color", "--color=", "--exit-code", "--help", "--html", "--output=", "--quiet", "--short",
-                          "--stat", "--version", "-h", "-o", "-q"}},
+        {{"delta", "-"}, {"--color", "--color=", "--exit-code", "--help", "--html", "--output=", "--quiet", "--raw",
+                          "--short", "--stat", "--utf8", "--version", "-h", "-o", "-q"}},
         {{"--sh"}, {"--short"}},
         {{"--co"}, {"--color", "--color="}},
         {{"check", "-"}, {"--help", "--version", "-h"}},
@@ -88,7 +88,7 @@ TEST(BashCompletion, CommandsOptionsValuesAndImages) {
         {{"report", "--output=n"}, {"--output=notes.txt"}},
         // After "--" every word is a command or an image.
         {{"report", "--", "-"}, {"-a.kds"}},
-        {{"--", ""}, {"-a.kds", "archive", "check", "delta", "help", "office.kds", "old.KDS", "report"}},
+        {{"--", ""}, {"-a.kds", "archive", "check", "delta", "help", "office.kds", "old.KDS", "report", "textconv"}},
     };
     for (const completion_case &c : cases) {
         words line = {"kdsprint"};
@@ -111,7 +111,7 @@ TEST(BashCompletion, OffersExactlyTheOptionsOfTheTool) {
     kds_test::scratch_dir dir;
     ASSERT_TRUE(dir.ok());
     std::set<std::string> all_offered;
-    for (const char *command : {"report", "delta", "check", "help"}) {
+    for (const char *command : {"report", "delta", "textconv", "check", "help"}) {
         for (std::string option : offered(dir.path(), {"kdsprint", command, "-"})) {
             std::string shown = option;
             if (option.ends_with("=")) option += "x";
@@ -122,7 +122,7 @@ TEST(BashCompletion, OffersExactlyTheOptionsOfTheTool) {
         }
     }
     const std::string help = run_command(std::string(KDS_CLI) + " --help").output;
-    const std::regex option_name("(^|[\\s\\[,|])(--?[a-z][a-z-]*)");
+    const std::regex option_name("(^|[\\s\\[,|])(--?[a-z][a-z0-9-]*)");
     for (auto m = std::sregex_iterator(help.begin(), help.end(), option_name); m != std::sregex_iterator(); ++m)
         EXPECT_TRUE(all_offered.contains((*m)[2])) << (*m)[2] << " is in the help but not offered";
 }

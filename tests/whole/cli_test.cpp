@@ -4,10 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <utility>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@ const std::string cli = KDS_CLI;
 const std::string sample = KDS_SOURCE_DIR "/samples/office.kds";
 const std::string changed = KDS_SOURCE_DIR "/samples/office-changed.kds";
 const std::string empty_image = KDS_SOURCE_DIR "/samples/empty.kds";
+const std::string showcase = KDS_SOURCE_DIR "/samples/showcase.kds";
 
 run_result run(const std::string &args) { return run_command(cli + " " + args); }
 
@@ -49,6 +53,15 @@ unsigned permission_bits(const std::string &path) {
 }
 
 void copy_file(const std::string &from, const std::string &to) { std::ofstream(to, std::ios::binary) << read_file(from); }
+
+// The office image with station 3 named by a string that holds control bytes: ESC (with
+// what would clear a terminal) and the C1 byte 0x85.
+void write_image_with_controls(const std::string &path) {
+    std::string text = read_file(changed);
+    const std::string name = "chars \"Board room\"";
+    text.replace(text.find(name), name.size(), "chars \"Bo\\x1B[2Jrd\\x85\"");
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 // ---- Usage ----------------------------------------------------------------------------
 
@@ -410,6 +423,209 @@ TEST(CliOutput, TargetThatIsNoRegularFileIsWrittenInPlace) {
     EXPECT_EQ(read_file(dir / "out.txt"), report);
     EXPECT_EQ(run("report " + empty_image + " -o /dev/null").status, 0);
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+// ---- Plain text: the report's own bytes or UTF-8 --------------------------------------
+
+// Each command's output against the report's own bytes made into the form it should
+// have by real tools: iconv for the character set, sed for the line ends.
+TEST(CliText, UtfEightAndRawFormsOfThePlainText) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string to_utf8 = " | iconv -f ISO-8859-1 -t UTF-8";
+    const std::string unix_lines = to_utf8 + " | sed \"s/[ \\t\\r]*\\$//\"";
+    struct form_case {
+        std::string command;   // run in the scratch directory, $K the tool
+        std::string expected;  // a command that gives the expected bytes
+    };
+    const form_case cases[] = {
+        {"LC_ALL=C $K report " + showcase + " --utf8", "$K report " + showcase + " --raw" + unix_lines},
+        {"LC_ALL=C.UTF-8 $K report " + showcase + " --utf8", "$K report " + showcase + unix_lines},
+        {"$K report --short " + showcase + " --utf8", "$K report --short " + showcase + unix_lines},
+        {"$K report " + showcase + " --raw --utf8", "$K report " + showcase + unix_lines},  // the last one holds
+        {"$K report " + showcase + " --utf8 -o r.txt && cat r.txt", "$K report " + showcase + unix_lines},
+        {"$K textconv " + showcase, "$K report " + showcase + unix_lines},
+        {"$K textconv - < " + sample, "$K report " + sample + unix_lines},
+        // Pipes, redirections and files get the report's bytes whatever the locale.
+        {"LC_ALL=C.UTF-8 $K report " + showcase, "$K report " + showcase + " -o r.txt && cat r.txt"},
+        {"LC_ALL=C.UTF-8 $K report " + showcase + " --utf8 --raw", "$K report " + showcase + " -o r.txt && cat r.txt"},
+        // The delta converts the character set only: its CR, LF and spaces stay.
+        {"$K delta " + sample + " " + changed + " --utf8", "$K delta " + sample + " " + changed + to_utf8},
+        {"$K delta " + empty_image + " " + showcase + " --utf8", "$K delta " + empty_image + " " + showcase + to_utf8},
+    };
+    for (const form_case &c : cases) {
+        run_result got = run_in(dir, c.command);
+        run_result expected = run_in(dir, c.expected);
+        EXPECT_EQ(got.status, 0) << c.command << "\n" << got.output.substr(0, 300);
+        ASSERT_EQ(expected.status, 0) << c.expected;
+        EXPECT_EQ(got.output, expected.output) << c.command;
+    }
+}
+
+TEST(CliText, GrepFindsANameAndNoLineEndsWithCarriageReturnOrSpace) {
+    for (const char *locale : {"C.UTF-8", "C"}) {
+        const std::string report = "LC_ALL=" + std::string(locale) + " " + cli + " report " + showcase + " --utf8";
+        run_result found = run_command(report + " | grep \"Café Größe\"");
+        EXPECT_EQ(found.status, 0) << locale;
+        EXPECT_NE(found.output.find("Café Größe"), std::string::npos) << locale;
+        run_result ends = run_command(report + " | grep -c \"$(printf \"\\r\\$\\| \\$\")\"");
+        EXPECT_EQ(ends.output, "0\n") << locale << ": lines that end with CR or a space";
+    }
+}
+
+TEST(CliText, ControlBytesFromAnImageShowAsReplacementCharacter) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    write_image_with_controls(dir / "controls.kds");
+    const std::string shown = "Bo\xEF\xBF\xBD[2Jrd\xEF\xBF\xBD";  // U+FFFD for each
+    struct control_case {
+        std::string args;
+        std::string line_end;  // after the name's column
+    };
+    const control_case cases[] = {
+        {"report controls.kds --utf8", "\n"},
+        {"textconv controls.kds", "\n"},
+        {"delta " + changed + " controls.kds --utf8", "\n"},  // a changed line, with LF alone as the delta has it
+    };
+    for (const control_case &c : cases) {
+        run_result r = run_in(dir, "$K " + c.args);
+        EXPECT_EQ(r.status, 0) << c.args;
+        EXPECT_EQ(r.output.find('\x1B'), std::string::npos) << c.args;
+        EXPECT_EQ(r.output.find('\x85'), std::string::npos) << c.args;
+        std::size_t at = r.output.find(shown);
+        ASSERT_NE(at, std::string::npos) << c.args << "\n" << r.output;
+        std::size_t end = r.output.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(r.output.substr(end + 1 - c.line_end.size(), c.line_end.size()), c.line_end) << c.args;
+    }
+}
+
+// Without --utf8 or --raw the plain text is UTF-8 on a terminal whose locale's charset
+// is UTF-8, and the report's own bytes everywhere else, a file named with -o included.
+TEST(CliText, DefaultIsUtfEightOnlyOnAUtfEightTerminal) {
+    if (access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "no script(1) to give the tool a terminal";
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string utf8_name = "Café Größe", latin1_name = "Caf\xE9 Gr\xF6\xDF" "e";
+    struct terminal_case {
+        std::string locale;
+        std::string args;
+        const std::string *name;  // as it shows
+    };
+    const terminal_case cases[] = {
+        {"C.UTF-8", "report " + showcase, &utf8_name},
+        {"C.UTF-8", "report " + showcase + " -o -", &utf8_name},
+        {"C.UTF-8", "report " + showcase + " --raw", &latin1_name},
+        {"C", "report " + showcase, &latin1_name},
+        {"C", "report " + showcase + " --utf8", &utf8_name},
+        {"C.UTF-8", "report " + showcase + " -o r.txt && cat r.txt", &latin1_name},
+        {"C", "textconv " + showcase, &utf8_name},
+    };
+    for (const terminal_case &c : cases) {
+        run_result r = run_command("cd " + dir.path() + " && LC_ALL=" + c.locale + " /usr/bin/script -qec '" + cli +
+                                   " " + c.args + "' /dev/null </dev/null");
+        EXPECT_NE(r.output.find(*c.name), std::string::npos) << c.locale << " " << c.args;
+    }
+}
+
+// ---- Standard output ------------------------------------------------------------------
+
+TEST(CliOutput, StandardOutputIsWrittenThroughWithoutTemporaryFile) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string report = report_of("report " + sample);
+    const std::string delta = report_of("delta " + sample + " " + changed);
+    struct through_case {
+        std::string script;
+        std::string expected;
+    };
+    const through_case cases[] = {
+        {"echo earlier > out.txt && $K report " + sample + " >> out.txt && cat out.txt", "earlier\n" + report},
+        {"echo earlier > out.txt && $K delta " + sample + " " + changed + " >> out.txt && cat out.txt",
+         "earlier\n" + delta},
+        {"TMPDIR=/nonexistent $K report " + sample, report},
+        {"TMPDIR=/nonexistent $K delta " + sample + " " + changed, delta},
+    };
+    for (const through_case &c : cases) {
+        run_result r = run_in(dir, "rm -f out.txt && " + c.script);
+        EXPECT_EQ(r.status, 0) << c.script << "\n" << r.output.substr(0, 300);
+        EXPECT_EQ(r.output, c.expected) << c.script;
+    }
+}
+
+// A report that fails part-way to standard output (the file size limit is reached)
+// exits 1 and leaves what was written: the start of the report.
+TEST(CliOutput, FailureOnStandardOutputLeavesWhatWasWritten) {
+    const std::string unix_lines = " | iconv -f ISO-8859-1 -t UTF-8 | sed \"s/[ \\t\\r]*\\$//\"";
+    struct partway_case {
+        std::string args;
+        std::string whole;  // a command that writes the whole text
+    };
+    const partway_case cases[] = {
+        {"report " + showcase, "$K report " + showcase},
+        {"report " + showcase + " --utf8", "$K report " + showcase + unix_lines},
+        {"delta " + empty_image + " " + showcase, "$K delta " + empty_image + " " + showcase},
+        {"delta " + empty_image + " " + showcase + " --html", "$K delta " + empty_image + " " + showcase + " --html"},
+    };
+    for (const partway_case &c : cases) {
+        scratch_dir dir;
+        ASSERT_TRUE(dir.ok());
+        run_result r = run_in(dir, "ulimit -f 20; trap \"\" XFSZ; exec $K " + c.args + " > out.txt");
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.output, "kdsprint: cannot write standard output: File too large\n") << c.args;
+        const std::string written = read_file(dir / "out.txt");
+        const std::string whole = run_in(dir, c.whole).output;
+        EXPECT_EQ(written.size(), 20u * 1024) << c.args;
+        EXPECT_EQ(written, whole.substr(0, written.size())) << c.args;
+        EXPECT_EQ(entries(dir), std::vector<std::string>{"out.txt"}) << c.args;
+    }
+}
+
+// ---- textconv ----------------------------------------------------------------------------
+
+// An image that does not load gives one line with its reason, then the file's own text,
+// so that git can show the commit; only usage and a file that cannot be read fail.
+TEST(CliTextconv, ImageThatDoesNotLoadGivesItsReasonAndText) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    std::ofstream(dir / "bad.kds", std::ios::binary) << "kds-image 1\r\nrec 56 5 -\r\nfrob\x1B[2J 3\r\n";
+    run_result r = run_in(dir, "$K textconv bad.kds");
+    EXPECT_EQ(r.status, 0);
+    const std::string reason = r.output.substr(0, r.output.find('\n') + 1);
+    EXPECT_TRUE(std::regex_match(reason, std::regex("image does not load: line 3(, column [0-9]+)?: "
+                                                    "unknown statement .*\n")))
+        << reason;
+    EXPECT_EQ(reason.find("bad.kds"), std::string::npos) << "git names a temporary file: " << reason;
+    EXPECT_EQ(r.output.substr(reason.size()), "kds-image 1\nrec 56 5 -\nfrob\xEF\xBF\xBD[2J 3\n");
+
+    // A long file shows its first 2,000 lines.
+    {
+        std::ofstream long_file(dir / "long.kds");
+        long_file << "not an image\n";
+        for (int i = 2; i <= 2500; ++i) long_file << "line " << i << "\n";
+    }
+    r = run_in(dir, "$K textconv long.kds");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 2001);
+    EXPECT_NE(r.output.find("\nnot an image\n"), std::string::npos);
+    EXPECT_NE(r.output.find("\nline 2000\n"), std::string::npos);
+    EXPECT_EQ(r.output.find("line 2001"), std::string::npos);
+
+    struct failure_case {
+        std::string args;
+        std::string says;
+    };
+    const failure_case failures[] = {
+        {"textconv missing.kds", "kdsprint: missing.kds: No such file or directory\n"},
+        {"textconv", "kdsprint: textconv takes one image file; try 'kdsprint --help'\n"},
+        {"textconv bad.kds bad.kds", "kdsprint: textconv takes one image file; try 'kdsprint --help'\n"},
+        {"textconv bad.kds --short", "kdsprint: --short does not apply to textconv; try 'kdsprint --help'\n"},
+    };
+    for (const failure_case &c : failures) {
+        r = run_in(dir, "$K " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.output, c.says) << c.args;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+// The plain text the tool writes: the report's own bytes, or the same text in UTF-8,
+// written through a file descriptor in blocks as it comes (standard output, or the file
+// of -o), never by reopening a name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "output/report_sink.h"
+#include "view_text.h"
+
+namespace kds_cli {
+
+// How the plain text is written.
+enum class text_form : uint8_t {
+    report_bytes,  // the report's own bytes: ISO 8859-1, CR LF
+    utf8_lines,    // UTF-8, each line ended by LF alone and without white space at its end
+    utf8_charset,  // UTF-8, every line end and space kept as the text has it
+};
+
+// What the command line asks for: --utf8, --raw, or neither.
+enum class text_choice : uint8_t { automatic, utf8, raw };
+
+// Whether plain text is written in UTF-8: --utf8; --raw; otherwise only on a terminal
+// that is standard output (not a file named with -o) when the locale's charset is UTF-8,
+// so that pipes, redirections and files get the report's bytes.
+bool utf8_wanted(text_choice choice, bool to_named_file, bool output_is_terminal, charset locale);
+
+struct text_output {
+    int fd = -1;
+    text_form form = text_form::report_bytes;
+    std::string held;  // converted text not yet written; its room is taken once
+    int reason = 0;    // errno of the first failed write
+    bool failed = false;
+};
+
+// Begin writing to `fd` in `form`.
+void start_text_output(text_output &out, int fd, text_form form);
+
+// Convert n bytes of text by the output's form and write what is held once a block is
+// full. In utf8_lines a put holds whole lines. Nothing more is written after a write
+// failed.
+void put_text(text_output &out, const uint8_t *p, std::size_t n);
+
+// Write what is held. False when any write failed (reason holds why).
+bool finish_text_output(text_output &out);
+
+// A sink of report lines that puts each line's text; it ends the run when a write fails.
+kds::report_sink report_text_sink(text_output &out);
+
+// A stream whose bytes go to put_text, for writers that write to a stream; closing it
+// leaves `out` open. Null when it cannot be had.
+std::FILE *open_text_stream(text_output &out);
+
+}  // namespace kds_cli

@@ -1,0 +1,25 @@
+// The entries of the print library that its own tool calls beside PrintKDS and
+// PrintDeltaKDS (they are not exported from the shared library): the report of an image
+// to any sink, and the delta report into a stream the caller opened. Each runs as one
+// call of the library, under the same lock as the two entry points and on the same run
+// state.
+#pragma once
+
+#include <cstdio>
+
+#include "output/report_sink.h"
+
+namespace kds {
+
+// The report of image `db` (mode as for PrintKDS) given line by line to `sink`. Returns 1
+// when every line reached the sink, 0 when the sink ended the run or the call could not
+// run (it was made from inside a running call).
+int print_report_to_sink(int mode, void *db, const report_sink &sink);
+
+// The delta report of two images, as PrintDeltaKDS writes it, into `out` (flushed, left
+// open). Returns 1 when it was written whole, 0 when a write failed or the call could
+// not run.
+int print_delta_to_stream(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
+                          std::FILE *out);
+
+}  // namespace kds
