@@ -6,16 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <iterator>
-#include <cstdio>
 
 #include "accs_image.h"
-#include "contracts/db_access.h"
-#include "elements/elements.h"
-#include "elements/run_start.h"
+#include "elements/report_run.h"
 #include "kdsprint.h"
-#include "run/plan_cursor.h"
 
 namespace {
 
@@ -47,16 +44,16 @@ void BM_report(benchmark::State &state) {
 }
 BENCHMARK(BM_report)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Every line of the full report of `img` composed, none written.
+// A sink that takes every line and keeps none.
+bool discard_line(void *, const kds::report_line &line) {
+    benchmark::DoNotOptimize(line.text);
+    return true;
+}
+
+// Every line of the full report of `img` composed and handed to a sink that discards it.
 void render_whole(kds::run_state &rs, accs_image *img) {
     rs = kds::run_state{};
-    set_db_ptr(img);
-    kds::prepare_run(rs, 0);
-    kds::begin_report(rs);
-    do {
-        kds::render_element_line(rs);
-        benchmark::DoNotOptimize(rs.line_buf);
-    } while (kds::advance_cursor(rs));
+    kds::render_report(rs, 0, img, kds::report_sink{nullptr, discard_line});
 }
 
 kds::run_state bench_run;
@@ -67,9 +64,9 @@ double cpu_seconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// CPU seconds of the least of `rounds` rounds of `runs` calls of `f`, per call.
+// CPU seconds per call of `runs` calls of `f`.
 template <typename F>
-double least_seconds(int runs, F f) {
+double seconds_per_call(int runs, F f) {
     const double start = cpu_seconds();
     for (int i = 0; i < runs; ++i) f();
     return (cpu_seconds() - start) / runs;
@@ -82,9 +79,9 @@ double delta_in_renderings(const image_pair &p, accs_image *old_img, accs_image 
     double delta = 1e9, old_rendering = 1e9, new_rendering = 1e9;
     for (int round = 0; round < 7; ++round) {
         constexpr int runs = 10;
-        old_rendering = std::min(old_rendering, least_seconds(runs, [&] { render_whole(bench_run, old_img); }));
-        new_rendering = std::min(new_rendering, least_seconds(runs, [&] { render_whole(bench_run, new_img); }));
-        delta = std::min(delta, least_seconds(runs, [&] {
+        old_rendering = std::min(old_rendering, seconds_per_call(runs, [&] { render_whole(bench_run, old_img); }));
+        new_rendering = std::min(new_rendering, seconds_per_call(runs, [&] { render_whole(bench_run, new_img); }));
+        delta = std::min(delta, seconds_per_call(runs, [&] {
                              PrintDeltaKDS(0, old_img, new_img, p.old_path, p.new_path, "/dev/null");
                          }));
     }
