@@ -43,7 +43,7 @@ const entry *entry_table::insert(const entry &e) {
 
 // Doubles the table and places every entry again.
 void entry_table::grow() {
-    std::vector<entry> old(slots_.empty() ? first_capacity : 2 * slots_.size(), entry{free_key, 0, 0, 0, 0});
+    std::vector<entry> old(slots_.empty() ? first_capacity : 2 * slots_.size(), entry{free_key, 0, 0, 0, 0, 0});
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const entry &e : old) {

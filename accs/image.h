@@ -37,6 +37,7 @@ struct entry {
     uint16_t length;  // record: number of bytes; phylog: 1 when a logical port is assigned
     uint16_t value;   // record: read count; device: type; phylog: logical port; relport: physical port
     uint32_t line;    // line of the statement, named when a later statement repeats the key
+    uint32_t column;  // column of the statement's keyword, in characters from 1
 };
 
 inline constexpr uint64_t free_key = ~uint64_t(0);
@@ -66,22 +67,14 @@ private:
     std::size_t used_ = 0;
 };
 
-// A control character of the report's character set: C0, DEL and C1.
-inline constexpr bool is_control_byte(uint8_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
-
-// A control character found in a chars or bchars string, by the line of its statement.
-struct string_control {
-    uint32_t line;
-    uint8_t byte;
-};
-
 }  // namespace kds::accs
 
 // The handle behind accs_image *: what one image file holds.
 struct accs_image {
-    std::vector<uint8_t> arena;  // the bytes of all records, one after the other
+    std::vector<uint8_t> arena;     // the bytes of all records, one after the other
+    std::vector<uint32_t> columns;  // for each byte of the arena, the column of the text that wrote it
     kds::accs::entry_table entries;
     uint16_t country = 0;
     uint32_t country_line = 0;  // line of the country statement; 0 when there is none
-    std::vector<kds::accs::string_control> string_controls;  // in the order of their lines
+    uint32_t country_column = 0;
 };

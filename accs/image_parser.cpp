@@ -1,6 +1,7 @@
 // Reads image files into images. The reader is strict: the first fault ends the read
-// with a message "FILE:LINE: what is wrong" and no image is returned, so an image that
-// loads holds exactly what its file says.
+// with a message "FILE:LINE:COLUMN: what is wrong" ("FILE: what is wrong" for a fault
+// of the file as a whole) and no image is returned, so an image that loads holds
+// exactly what its file says.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -8,11 +9,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "accs_image.h"
 #include "image.h"
+#include "nearest_word.h"
 #include "utf8_text.h"
 
 namespace kds::accs {
@@ -51,6 +54,12 @@ int digit_code(uint32_t c) {
 // The header, the first statement of every image file.
 constexpr const char *header_text = "kds-image 1";
 
+// The word that sets the read count of a record, in front of its items.
+constexpr std::string_view count_word = "count";
+
+// The logical port of a phylog statement for a port that has none.
+constexpr std::string_view none_word = "none";
+
 // The highest code point of ISO 8859-1, the character set of the report: a character of
 // a string is stored as the byte of its code point.
 constexpr uint32_t last_report_char = 0xFF;
@@ -62,6 +71,9 @@ struct string_char {
     bool escaped_byte;
     std::string_view written;
 };
+
+// Most keywords of one kind (statements, items) that a message may offer.
+constexpr std::size_t max_keywords = 8;
 
 constexpr unsigned key_prefix_bytes = 6;  // entry, 0xFFFD, 0 in front of a keyed record
 constexpr uint16_t key_marker = 0xFFFD;
@@ -85,6 +97,13 @@ private:
     static const keyword items[];
 
     bool fail(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    bool fail_file(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    void write_fault(bool at_place, const char *format, va_list args) __attribute__((format(printf, 3, 0)));
+    bool fail_unknown(const char *what, std::string_view word, const keyword *known, std::size_t count,
+                      std::string_view also = {});
+    unsigned column_of(const char *p);
+    void start_line(std::string_view line);
+    uint32_t statement_column() { return column_of(statement_place_); }
 
     bool next(token &t);
     bool peek(token &t);
@@ -117,7 +136,6 @@ private:
     bool string_operand(const char *item, std::string_view &raw);
     template <class Emit> bool decode(std::string_view raw, Emit emit);
     bool put(uint8_t byte);
-    bool note_control(uint8_t byte);
     bool put_word(uint16_t w) { return put(static_cast<uint8_t>(w)) && put(static_cast<uint8_t>(w >> 8)); }
 
     bool add(const entry &e, const char *what);
@@ -128,8 +146,17 @@ private:
     std::size_t err_size_;
     accs_image *image_ = nullptr;
     unsigned line_ = 0;
-    std::string_view rest_;  // the part of the current line not yet read
+    std::string_view line_text_;  // the current line, without its line end
+    std::string_view rest_;       // the part of the current line not yet read
+    // The place in the current line that a fault names, and that the bytes put into a
+    // record take their column from: the token read last, or the character of a string
+    // being decoded.
+    const char *place_ = nullptr;
+    const char *statement_place_ = nullptr;  // the keyword of the current statement
+    const char *counted_to_ = nullptr;        // column_of: characters counted up to here ...
+    unsigned counted_column_ = 1;             // ... which is this column
     uint8_t record_[max_record_bytes];
+    uint32_t record_columns_[max_record_bytes];  // the column of each byte of record_
     std::size_t record_len_ = 0;
 };
 
@@ -156,16 +183,65 @@ constinit const parser::keyword parser::items[] = {
     {"u32", &parser::read_u32},
 };
 
-// Writes "FILE:LINE: message" into err. Returns false, so that readers can end with it.
+// The column of the character at p of the current line, counted in characters from 1.
+// The line is known to be UTF-8 up to p, so every byte that does not continue a
+// character begins one. Places mostly move forward, so counting goes on from the last.
+unsigned parser::column_of(const char *p) {
+    if (p < counted_to_) {
+        counted_to_ = line_text_.data();
+        counted_column_ = 1;
+    }
+    for (; counted_to_ < p; ++counted_to_)
+        if ((static_cast<uint8_t>(*counted_to_) & 0xC0) != 0x80) ++counted_column_;
+    return counted_column_;
+}
+
+void parser::start_line(std::string_view line) {
+    line_text_ = rest_ = line;
+    place_ = statement_place_ = counted_to_ = line.data();
+    counted_column_ = 1;
+}
+
+// Writes "FILE:LINE:COLUMN: message" into err, the column that of place_, or for a fault
+// of the file as a whole "FILE: message".
+void parser::write_fault(bool at_place, const char *format, va_list args) {
+    if (err_ == nullptr || err_size_ == 0) return;
+    const int n = at_place ? std::snprintf(err_, err_size_, "%s:%u:%u: ", name_, line_, column_of(place_))
+                           : std::snprintf(err_, err_size_, "%s: ", name_);
+    if (n < 0 || static_cast<std::size_t>(n) >= err_size_) return;
+    std::vsnprintf(err_ + n, err_size_ - n, format, args);
+}
+
+// A fault at place_. Returns false, so that readers can end with it.
 bool parser::fail(const char *format, ...) {
-    if (err_ == nullptr || err_size_ == 0) return false;
-    int n = std::snprintf(err_, err_size_, "%s:%u: ", name_, line_);
-    if (n < 0 || static_cast<std::size_t>(n) >= err_size_) return false;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(err_ + n, err_size_ - n, format, args);
+    write_fault(true, format, args);
     va_end(args);
     return false;
+}
+
+// A fault of the file as a whole.
+bool parser::fail_file(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    write_fault(false, format, args);
+    va_end(args);
+    return false;
+}
+
+// An unknown word where one of `known` (or `also`) belongs, with the nearest of them
+// when one is near.
+bool parser::fail_unknown(const char *what, std::string_view word, const keyword *known, std::size_t count,
+                          std::string_view also) {
+    std::string_view names[max_keywords + 1];
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < count && n < max_keywords; ++i) names[n++] = known[i].name;
+    if (!also.empty()) names[n++] = also;
+    const std::string_view best = nearest_word(word, std::span(names, n), [](std::string_view w) { return w; });
+    if (best.empty()) return fail("unknown %s \"%.*s\"", what, int(word.size()), word.data());
+    return fail("unknown %s \"%.*s\"; did you mean \"%.*s\"?", what, int(word.size()), word.data(),
+                int(best.size()), best.data());
 }
 
 std::unique_ptr<accs_image> parser::parse() {
@@ -174,23 +250,23 @@ std::unique_ptr<accs_image> parser::parse() {
     bool header_seen = false;
     std::size_t pos = text_.starts_with(utf8_byte_order_mark) ? utf8_byte_order_mark.size() : 0;
     if (text_.starts_with("\xFF\xFE") || text_.starts_with("\xFE\xFF")) {
-        line_ = 1;
-        fail("the file is UTF-16 text; image files are UTF-8 text");
+        fail_file("the file is UTF-16 text; image files are UTF-8 text");
         return nullptr;
     }
     while (pos < text_.size()) {
         std::size_t eol = text_.find('\n', pos);
         if (eol == std::string_view::npos) eol = text_.size();
-        rest_ = text_.substr(pos, eol - pos);
-        if (!rest_.empty() && rest_.back() == '\r') rest_.remove_suffix(1);
+        std::string_view line = text_.substr(pos, eol - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        start_line(line);
         pos = eol + 1;
         ++line_;
         if (!line_is_utf8()) return nullptr;
 
-        const std::string_view line = rest_;
         token t;
         if (!next(t)) return nullptr;
         if (t.kind == token::end) continue;  // blank line or comment
+        statement_place_ = place_;
         if (!header_seen) {
             if (!header(t, line)) return nullptr;
             header_seen = true;
@@ -202,30 +278,31 @@ std::unique_ptr<accs_image> parser::parse() {
                 if (s.name == t.text) k = &s;
         }
         if (k == nullptr) {
-            fail("unknown statement \"%.*s\"", int(t.text.size()), t.text.data());
+            if (t.kind == token::string)
+                fail("a statement begins with a keyword, not a string");
+            else
+                fail_unknown("statement", t.text, statements, std::size(statements));
             return nullptr;
         }
         if (!(this->*k->read)()) return nullptr;
     }
     if (!header_seen) {
-        if (line_ == 0) line_ = 1;
-        fail("missing header \"%s\": the file holds no statement", header_text);
+        fail_file("missing header \"%s\": the file holds no statement", header_text);
         return nullptr;
     }
     return image;
 }
 
 // Every byte of the current line belongs to a well-formed UTF-8 character. A fault names
-// the first byte that does not, and its column in characters.
+// the first byte that does not, at its column.
 bool parser::line_is_utf8() {
-    unsigned column = 1;
-    for (std::size_t i = 0; i < rest_.size(); ++column) {
+    for (std::size_t i = 0; i < rest_.size();) {
         const utf8_char c = decode_utf8(rest_.substr(i));
         if (c.length == 0) {
             const unsigned byte = static_cast<uint8_t>(rest_[i]);
-            return fail("byte 0x%02X at column %u is not UTF-8: image files are UTF-8 text "
-                        "(in a string, \\x%02X writes that byte)",
-                        byte, column, byte);
+            place_ = rest_.data() + i;
+            return fail("byte 0x%02X is not UTF-8: image files are UTF-8 text (in a string, \\x%02X writes that byte)",
+                        byte, byte);
         }
         i += c.length;
     }
@@ -233,10 +310,12 @@ bool parser::line_is_utf8() {
 }
 
 // The next token of the current line; kind end at the end of the line or at a comment.
+// The place is the token's first character, or where a token would have been.
 bool parser::next(token &t) {
     std::size_t i = 0;
     while (i < rest_.size() && is_blank(rest_[i])) ++i;
     rest_.remove_prefix(i);
+    place_ = rest_.data();
     t = token{};
     if (rest_.empty() || rest_[0] == '#') return true;
     if (rest_[0] == '"') {
@@ -246,12 +325,18 @@ bool parser::next(token &t) {
         if (j >= rest_.size()) return fail("unterminated string");
         t = {token::string, rest_.substr(1, j - 1)};
         rest_.remove_prefix(j + 1);
-        if (!rest_.empty() && !is_blank(rest_[0]) && rest_[0] != '#') return fail("missing space after string");
+        if (!rest_.empty() && !is_blank(rest_[0]) && rest_[0] != '#') {
+            place_ = rest_.data();
+            return fail("missing space after string");
+        }
         return true;
     }
     std::size_t j = 0;
     while (j < rest_.size() && !is_blank(rest_[j]) && rest_[j] != '#') {
-        if (rest_[j] == '"') return fail("stray quote after \"%.*s\"", int(j), rest_.data());
+        if (rest_[j] == '"') {
+            place_ = rest_.data() + j;
+            return fail("stray quote after \"%.*s\"", int(j), rest_.data());
+        }
         ++j;
     }
     t = {token::word, rest_.substr(0, j)};
@@ -259,11 +344,13 @@ bool parser::next(token &t) {
     return true;
 }
 
-// The next token, left unread.
+// The next token, left unread; a fault in it is named all the same.
 bool parser::peek(token &t) {
-    std::string_view saved = rest_;
-    bool ok = next(t);
+    const std::string_view saved = rest_;
+    const char *saved_place = place_;
+    const bool ok = next(t);
     rest_ = saved;
+    if (ok) place_ = saved_place;
     return ok;
 }
 
@@ -365,7 +452,10 @@ bool parser::read_repeated_header() { return fail("header \"kds-image\" repeated
 
 // Adds an entry; a key already present is a fault that names its first line.
 bool parser::add(const entry &e, const char *what) {
-    if (const entry *old = image_->entries.insert(e)) return fail("%s repeated (first at line %u)", what, old->line);
+    if (const entry *old = image_->entries.insert(e)) {
+        place_ = statement_place_;
+        return fail("%s repeated (first at line %u)", what, old->line);
+    }
     return true;
 }
 
@@ -373,9 +463,13 @@ bool parser::add(const entry &e, const char *what) {
 bool parser::read_country() {
     uint64_t code;
     if (!next_number("country code", 0xFFFF, code) || !end_of_statement()) return false;
-    if (image_->country_line != 0) return fail("country repeated (first at line %u)", image_->country_line);
+    if (image_->country_line != 0) {
+        place_ = statement_place_;
+        return fail("country repeated (first at line %u)", image_->country_line);
+    }
     image_->country = static_cast<uint16_t>(code);
     image_->country_line = line_;
+    image_->country_column = column_of(statement_place_);
     return true;
 }
 
@@ -386,7 +480,8 @@ bool parser::read_device() {
         return false;
     char what[48];
     std::snprintf(what, sizeof what, "device of station %u", unsigned(station));
-    return add({make_key(entry_kind::device, uint16_t(station)), 0, 0, uint16_t(type), line_}, what);
+    return add({make_key(entry_kind::device, uint16_t(station)), 0, 0, uint16_t(type), line_, statement_column()},
+               what);
 }
 
 // phylog SLOT B C LOGICAL, or phylog SLOT B C none for a port without a logical port.
@@ -397,13 +492,17 @@ bool parser::read_phylog() {
         return false;
     token t;
     if (!next(t)) return false;
-    bool assigned = !(t.kind == token::word && t.text == "none");
+    bool assigned = !(t.kind == token::word && t.text == none_word);
+    if (assigned && t.kind == token::word && !is_digit(t.text[0]) &&
+        !nearest_word(t.text, std::span(&none_word, 1), [](std::string_view w) { return w; }).empty())
+        return fail("logical port \"%.*s\" is not a number; did you mean \"%.*s\"?", int(t.text.size()), t.text.data(),
+                    int(none_word.size()), none_word.data());
     if (assigned && !number(t, "logical port", 0xFFFF, logical)) return false;
     if (!end_of_statement()) return false;
     char what[64];
     std::snprintf(what, sizeof what, "phylog of slot %u port %u %u", unsigned(slot), unsigned(b), unsigned(c));
     return add({make_key(entry_kind::phylog, uint16_t(slot), uint16_t(b), uint16_t(c)), 0, uint16_t(assigned),
-                uint16_t(logical), line_},
+                uint16_t(logical), line_, statement_column()},
                what);
 }
 
@@ -415,7 +514,9 @@ bool parser::read_relport() {
         return false;
     char what[64];
     std::snprintf(what, sizeof what, "relport of slot %u port %u", unsigned(slot), unsigned(port));
-    return add({make_key(entry_kind::relport, uint16_t(slot), uint16_t(port)), 0, 0, uint16_t(phys), line_}, what);
+    return add({make_key(entry_kind::relport, uint16_t(slot), uint16_t(port)), 0, 0, uint16_t(phys), line_,
+                statement_column()},
+               what);
 }
 
 // rec TABLE IDX1 IDX2 [count N] ITEM...
@@ -452,7 +553,7 @@ bool parser::read_record(uint16_t table, uint16_t idx1, uint16_t idx2, bool keye
     bool count_given = false;
     token t;
     if (!peek(t)) return false;
-    if (t.kind == token::word && t.text == "count") {
+    if (t.kind == token::word && t.text == count_word) {
         next(t);
         if (!next_number("count", 0xFFFF, count)) return false;
         count_given = true;
@@ -461,20 +562,20 @@ bool parser::read_record(uint16_t table, uint16_t idx1, uint16_t idx2, bool keye
         if (!next(t)) return false;
         if (t.kind == token::end) break;
         if (t.kind == token::string) return fail("item name expected before a string");
-        if (t.text == "count") return fail("count must come before the items");
+        if (t.text == count_word) return fail("count must come before the items");
         const keyword *k = nullptr;
         for (const keyword &item : items)
             if (item.name == t.text) k = &item;
-        if (k == nullptr) return fail("unknown item \"%.*s\"", int(t.text.size()), t.text.data());
+        if (k == nullptr) return fail_unknown("item", t.text, items, std::size(items), count_word);
         if (!(this->*k->read)()) return false;
     }
     if (!count_given) count = keyed ? record_len_ - key_prefix_bytes : (record_len_ + 1) / 2;
 
-    if (image_->arena.size() > UINT32_MAX - record_len_) return fail("image too large");
+    if (image_->arena.size() > UINT32_MAX - record_len_) return fail_file("image too large");
     entry e{keyed ? make_key(entry_kind::keyed_record, table, idx1)
                   : make_key(entry_kind::record, table, idx1, idx2),
             static_cast<uint32_t>(image_->arena.size()), static_cast<uint16_t>(record_len_),
-            static_cast<uint16_t>(count), line_};
+            static_cast<uint16_t>(count), line_, statement_column()};
     char what[64];
     if (keyed) {
         std::snprintf(what, sizeof what, "key %u of table %u", unsigned(idx1), unsigned(table));
@@ -486,20 +587,14 @@ bool parser::read_record(uint16_t table, uint16_t idx1, uint16_t idx2, bool keye
     }
     if (!add(e, what)) return false;
     image_->arena.insert(image_->arena.end(), record_, record_ + record_len_);
+    image_->columns.insert(image_->columns.end(), record_columns_, record_columns_ + record_len_);
     return true;
 }
 
-// Keeps a control character of a string with the line of its statement, once a line.
-bool parser::note_control(uint8_t byte) {
-    if (!is_control_byte(byte)) return true;
-    for (auto i = image_->string_controls.rbegin(); i != image_->string_controls.rend() && i->line == line_; ++i)
-        if (i->byte == byte) return true;
-    image_->string_controls.push_back({line_, byte});
-    return true;
-}
-
+// Appends a byte to the record, with the column of the place that wrote it.
 bool parser::put(uint8_t byte) {
     if (record_len_ == max_record_bytes) return fail("record longer than %zu bytes", max_record_bytes);
+    record_columns_[record_len_] = column_of(place_);
     record_[record_len_++] = byte;
     return true;
 }
@@ -544,6 +639,7 @@ bool parser::string_operand(const char *item, std::string_view &raw) {
 // first emit that fails. The line is known to be UTF-8.
 template <class Emit> bool parser::decode(std::string_view raw, Emit emit) {
     for (std::size_t i = 0; i < raw.size();) {
+        place_ = raw.data() + i;
         string_char c{};
         if (raw[i] != '\\') {
             const utf8_char u = decode_utf8(raw.substr(i));
@@ -563,12 +659,18 @@ template <class Emit> bool parser::decode(std::string_view raw, Emit emit) {
 }
 
 // A packed digit string: two digit codes a byte, the first in the high nibble, ended by
-// code 15. In element layout every pair byte is followed by a zero high byte.
+// code 15. In element layout every pair byte is followed by a zero high byte. A byte
+// takes the column of its first digit; the end byte of an even number of digits that of
+// the closing quote.
 bool parser::read_digit_string(const char *item, bool element_layout) {
     std::string_view raw;
     if (!string_operand(item, raw)) return false;
     int high = -1;  // first code of a pair still waiting for its second
-    auto put_pair = [&](int pair) { return put(static_cast<uint8_t>(pair)) && (!element_layout || put(0)); };
+    const char *high_place = nullptr;
+    auto put_pair = [&](int pair) {
+        if (high >= 0) place_ = high_place;
+        return put(static_cast<uint8_t>(pair)) && (!element_layout || put(0));
+    };
     bool ok = decode(raw, [&](const string_char &c) {
         int code = digit_code(c.value);
         if (code < 0) {
@@ -581,6 +683,7 @@ bool parser::read_digit_string(const char *item, bool element_layout) {
         }
         if (high < 0) {
             high = code;
+            high_place = place_;
             return true;
         }
         bool stored = put_pair(high << 4 | code);
@@ -588,6 +691,7 @@ bool parser::read_digit_string(const char *item, bool element_layout) {
         return stored;
     });
     if (!ok) return false;
+    place_ = raw.data() + raw.size();  // the closing quote
     return put_pair(high < 0 ? 0xFF : (high << 4 | 0x0F));
 }
 
@@ -601,7 +705,7 @@ bool parser::read_char_string(const char *item, bool element_layout) {
             return fail("%s: '%.*s' (U+%04X) is not in ISO 8859-1, the character set of the report", item,
                         int(c.written.size()), c.written.data(), unsigned(c.value));
         const uint8_t byte = static_cast<uint8_t>(c.value);
-        return note_control(byte) && put(byte) && (!element_layout || put(0));
+        return put(byte) && (!element_layout || put(0));
     });
 }
 

@@ -10,10 +10,11 @@ namespace {
 
 uint16_t key_part(uint64_t key, unsigned shift) { return static_cast<uint16_t>(key >> shift); }
 
-// The statement of an entry, without its string controls.
+// The statement of an entry.
 accs_statement statement_of(const accs_image &image, const entry &e) {
     accs_statement s{};
     s.line = e.line;
+    s.column = e.column;
     const uint16_t a = key_part(e.key, 32), b = key_part(e.key, 16), c = key_part(e.key, 0);
     const auto kind = static_cast<entry_kind>(e.key >> 56);
     switch (kind) {
@@ -25,6 +26,7 @@ accs_statement statement_of(const accs_image &image, const entry &e) {
         s.second = c;
         s.value = e.value;
         s.bytes = image.arena.data() + e.offset;
+        s.columns = image.columns.data() + e.offset;
         s.length = e.length;
         break;
     case entry_kind::device:
@@ -65,19 +67,10 @@ size_t accs_image_statements(const accs_image *image, accs_statement *out, size_
         accs_statement s{};
         s.kind = ACCS_COUNTRY;
         s.line = image->country_line;
+        s.column = image->country_column;
         s.value = image->country;
         out[n++] = s;
     }
     std::sort(out, out + n, [](const accs_statement &x, const accs_statement &y) { return x.line < y.line; });
-
-    // The string controls are kept in line order, as the statements now are.
-    auto control = image->string_controls.begin();
-    const auto controls_end = image->string_controls.end();
-    for (std::size_t i = 0; i < n; ++i) {
-        accs_statement &s = out[i];
-        while (control != controls_end && control->line < s.line) ++control;
-        for (; control != controls_end && control->line == s.line; ++control)
-            s.string_controls[control->byte / 8] |= static_cast<unsigned char>(1u << (control->byte % 8));
-    }
     return total;
 }

@@ -125,8 +125,8 @@ constexpr option_spec options[] = {
     {"--raw",       option_value::none,     for_report | for_delta,  set_raw},
     {"--stat",      option_value::none,     for_delta,               set_flag<&command_line::stat>},
     {"--exit-code", option_value::none,     for_delta,               set_flag<&command_line::exit_code>},
-    {"-q",          option_value::none,     for_delta,               set_flag<&command_line::quiet>},
-    {"--quiet",     option_value::none,     for_delta,               set_flag<&command_line::quiet>},
+    {"-q",          option_value::none,     for_delta | for_check,   set_flag<&command_line::quiet>},
+    {"--quiet",     option_value::none,     for_delta | for_check,   set_flag<&command_line::quiet>},
     // --help and --version end the parsing: they run at once, whatever else is given.
     {"--help",      option_value::none,     all_commands,            ask_help},
     {"-h",          option_value::none,     all_commands,            ask_help},
@@ -238,7 +238,7 @@ int print_help(const command_line &) {
         "       kdsprint delta OLD NEW [-o FILE] [--short] [--utf8 | --raw]\n"
         "                              [--color[=WHEN] | --html | --stat] [--exit-code] [-q]\n"
         "       kdsprint textconv IMAGE\n"
-        "       kdsprint check IMAGE...\n"
+        "       kdsprint check IMAGE... [-q]\n"
         "       kdsprint help | --help | --version\n"
         "\n"
         "  report   print the configuration report of the image file IMAGE; an IMAGE\n"
@@ -247,8 +247,11 @@ int print_help(const command_line &) {
         "  textconv print the report of IMAGE as --utf8 text, for git's diff; an image\n"
         "           that does not load gives one line with the reason, then the first\n"
         "           2000 lines of the file's text (exit 0)\n"
-        "  check    list what the image files set that no report reads or can show\n"
-        "           (exit 1 when there is something, 2 when an image does not load)\n"
+        "  check    list, as FILE:LINE:COLUMN: what, what the image files set that the\n"
+        "           report never reads or cannot show as meant: records of tables or\n"
+        "           indexes it never reads, no report language, control characters in\n"
+        "           strings, coded values it has no text for (exit 1 when there is\n"
+        "           something, 2 when an image does not load)\n"
         "  help     print this help\n"
         "  -o FILE, --output=FILE\n"
         "           write the report to FILE, replacing it only once the report is whole;\n"
@@ -271,7 +274,8 @@ int print_help(const command_line &) {
         "           lines are lost, new and changed, then the totals\n"
         "  --exit-code  exit 0 when the reports are the same (the date and time of the\n"
         "           configuration do not count), 1 when they differ, 2 for trouble\n"
-        "  -q, --quiet  the same as --exit-code, writing nothing\n"
+        "  -q, --quiet  delta: the same as --exit-code, writing nothing; check: print\n"
+        "           nothing, the exit status alone tells\n"
         "  -        as IMAGE, OLD or NEW: read that image from standard input\n"
         "  --       every later argument is a command or an image, not an option\n"
         "\n"

@@ -33,7 +33,7 @@ struct loaded_image {
 bool read_image_file(const char *operand, std::string &text, file_identity &source);
 
 // Load the image file named by `operand`, or standard input for "-". On failure writes
-// the message (file and line, or file and reason) and returns false.
+// the message (file, line and column, or file and reason) and returns false.
 bool load_image(const char *operand, loaded_image &out);
 
 }  // namespace kds_cli

@@ -6,7 +6,8 @@
 #   include/kdsprint.h, accs_image.h
 #   lib/cmake/kdsprint/                find_package(kdsprint): kdsprint::kdsprint, kdsprint::accs
 #   lib/pkgconfig/kdsprint.pc          pkg-config kdsprint
-#   share/man/man1/kdsprint.1, share/doc/kdsprint/
+#   share/man/man1/kdsprint.1, share/doc/kdsprint/ (the documents, examples/print_image.c)
+#   share/kdsprint/samples/            the sample images, the template among them
 #   share/bash-completion/completions/kdsprint   bash completion of the tool
 # The tree is relocatable: every library and the tool find the others through a
 # RUNPATH relative to themselves, and the package files locate the prefix from where
@@ -50,9 +51,12 @@ install(FILES ${PROJECT_BINARY_DIR}/kdsprint.pc DESTINATION ${CMAKE_INSTALL_LIBD
 install(FILES ${PROJECT_SOURCE_DIR}/docs/kdsprint.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/cli/bash_completion.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kdsprint)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+include(${CMAKE_CURRENT_LIST_DIR}/installed_readme.cmake)
+install(FILES ${PROJECT_BINARY_DIR}/installed/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}
-        FILES_MATCHING PATTERN "*.md")
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.c")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kdsprint/samples
+        FILES_MATCHING PATTERN "*.kds")
 
 # cpack -G TGZ / -G DEB: the same files, as an archive and as a Debian package.
 set(CPACK_PACKAGE_NAME kdsprint)

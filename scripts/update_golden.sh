@@ -3,6 +3,7 @@
 # of the report that is intended. Review the difference with git diff before committing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export LC_ALL=C  # the samples in byte order, as the tests list them
 cmake -S . -B build >/dev/null
 cmake --build build -j"$(nproc)" --target kdsprint_cli >/dev/null
 tool=build/cli/kdsprint
@@ -36,4 +37,9 @@ for image in samples/showcase-0[3-9].kds samples/showcase-[1-9][0-9].kds; do
   "$tool" delta "$previous" "$image" -o "$out/$(basename "$image" .kds).delta.txt"
   previous=$image
 done
+# What check finds in the samples, all in one run: the values without a text that the
+# showcase holds on purpose, and the empty image's missing report language.
+status=0
+"$tool" check samples/*.kds >"$out/samples.check.txt" || status=$?
+[ "$status" -le 1 ] || { echo "update_golden.sh: check cannot load a sample" >&2; exit 1; }
 echo "golden reports written to $out"

@@ -621,7 +621,8 @@ string kept_by_width() {
     std::stable_sort(cells.begin(), cells.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     string list = "\n";
     for (const auto &[e, cell] : cells) list += "- element " + std::to_string(e) + ": " + cell + "\n";
-    return list + "\n`kdsprint check IMAGE` names the records of an image that no report reads.\n";
+    return list + "\n`kdsprint check IMAGE` names the records of an image that no report reads, and the values\n"
+                  "it would not show as meant: control characters, and codes that have no text here.\n";
 }
 
 void write_sections(std::ostream &out) {

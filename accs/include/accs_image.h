@@ -1,7 +1,22 @@
 /* Configuration images for the configuration database access library (libaccsK7Q2).
- * An image is loaded from an image file (see docs/image-format.md) into a handle; the
- * handle is what set_db_ptr selects. This API is outside the contract of the database
- * functions; the print library never calls it. */
+ *
+ * An image file (the format is described in image-format.md, installed with the other
+ * documents) is loaded into an image handle, an accs_image *. The handle is what the
+ * print library's db argument takes (kdsprint.h): PrintKDS(mode, image, "report.txt")
+ * prints the report of the image.
+ *
+ * Ownership and lifetime: a handle returned by accs_load_image or accs_parse_image
+ * belongs to the caller, who releases it with accs_free_image exactly once. The image
+ * holds its own copy of everything it read: the file, or the text passed to
+ * accs_parse_image, may be closed, changed or freed as soon as the load returned. The
+ * print library uses the handle only during a call of PrintKDS or PrintDeltaKDS, so it
+ * is safe to free the image once that call has returned. An image is never changed
+ * after it was loaded; any number of images may be loaded at once.
+ *
+ * Threads: loading and freeing images may happen on any thread. The database functions
+ * that the print library calls act on one image selected for the whole library (the
+ * last handle a report selected); a program that reads the database itself while a
+ * report runs on another thread must keep the two apart. */
 #ifndef ACCS_IMAGE_H
 #define ACCS_IMAGE_H
 
@@ -13,12 +28,20 @@ extern "C" {
 
 typedef struct accs_image accs_image;
 
-/* Load the image file at `path`. On failure returns null and writes a message
- * "FILE:LINE: what is wrong" (or "FILE: reason") into err (err_size bytes, always
- * terminated when err_size > 0). */
+/* Load the image file at `path`. Returns the image, or null when the file cannot be
+ * read or is not a valid image file. Then err (err_size bytes; always terminated when
+ * err_size > 0, cut when too small; err may be null when err_size is 0) holds one line
+ * without a line end:
+ *   "FILE:LINE:COLUMN: what is wrong"  a fault at a place of the file (LINE from 1,
+ *                                      COLUMN in characters from 1)
+ *   "FILE: what is wrong"              a fault of the file as a whole, or the reason it
+ *                                      could not be read ("FILE: No such file or directory")
+ * Nothing of a file that fails is kept; no handle needs freeing. */
 __attribute__((visibility("default"))) accs_image *accs_load_image(const char *path, char *err, size_t err_size);
 
-/* The same for an image held in memory; `name` stands for the file in messages. */
+/* The same for the text of an image file held in memory: `length` bytes at `text`
+ * (which need not end with a 0 byte); `name` stands for the file in messages ("image"
+ * when null). */
 __attribute__((visibility("default"))) accs_image *accs_parse_image(const char *text, size_t length, const char *name,
                                                                     char *err, size_t err_size);
 
@@ -38,25 +61,27 @@ typedef enum accs_statement_kind {
 /* One statement of a loaded image, as accs_image_statements lists it. */
 typedef struct accs_statement {
     accs_statement_kind kind;
-    unsigned line;  /* line of the statement in its file */
+    unsigned line;    /* line of the statement in its file, from 1 */
+    unsigned column;  /* column of its keyword, in characters from 1 */
     unsigned table;
     unsigned first, second, third;
     unsigned value;              /* rec and key: the read count */
     const unsigned char *bytes;  /* rec and key: the record's bytes, valid while the image is */
-    size_t length;
-    /* rec and key: bit n % 8 of string_controls[n / 8] is set when a chars or bchars
-     * string of the statement holds byte n, a control character of the report's
-     * character set (0x00 to 0x1F, 0x7F, 0x80 to 0x9F). */
-    unsigned char string_controls[32];
+    /* rec and key: for each of the bytes, the column of the text that wrote it (a
+     * number, a character of a string, the first digit of a digit pair); the six
+     * bytes in front of a keyed record take the column of the entry. */
+    const unsigned *columns;
+    size_t length;  /* rec and key: the number of bytes */
 } accs_statement;
 
 /* The statements of an image in the order of their lines. Returns the number of
  * statements the image holds, and fills out[0] onwards with them when max is at least
- * that number (call it with max 0 to learn the number). */
+ * that number (call it with max 0 to learn the number). A null image holds none. */
 __attribute__((visibility("default"))) size_t accs_image_statements(const accs_image *image, accs_statement *out,
                                                                     size_t max);
 
-/* Release an image (null is allowed). If it is selected, set_db_ptr(NULL) first. */
+/* Release an image (null is allowed). If it is the selected image, the selection is
+ * cleared first, so that later reads find nothing rather than freed memory. */
 __attribute__((visibility("default"))) void accs_free_image(accs_image *image);
 
 #ifdef __cplusplus

@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <cerrno>
+
 namespace kds {
 
 namespace {
@@ -16,8 +18,14 @@ thread_local bool in_call = false;
 }  // namespace
 
 call_scope::call_scope() : entered_(false) {
-    if (in_call) return;
-    if (pthread_mutex_lock(&call_lock) != 0) return;
+    if (in_call) {
+        errno = EDEADLK;
+        return;
+    }
+    if (int failure = pthread_mutex_lock(&call_lock); failure != 0) {
+        errno = failure;
+        return;
+    }
     in_call = true;
     entered_ = true;
 }

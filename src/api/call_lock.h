@@ -13,8 +13,8 @@ public:
     call_scope(const call_scope &) = delete;
     call_scope &operator=(const call_scope &) = delete;
 
-    // False when the call must not run: this thread is already inside a call, or the
-    // lock could not be taken.
+    // False when the call must not run: this thread is already inside a call (errno
+    // EDEADLK), or the lock could not be taken (errno the lock's reason).
     bool entered() const { return entered_; }
 
 private:

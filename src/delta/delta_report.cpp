@@ -1,5 +1,6 @@
 #include "delta/delta_report.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "contracts/db_access.h"
@@ -42,6 +43,7 @@ bool begin_call(delta_call &c, const char *old_name, const char *new_name) {
     if (c.old_snap == nullptr || c.new_snap == nullptr) {
         std::free(c.old_snap);
         std::free(c.new_snap);
+        errno = ENOMEM;
         return false;
     }
     // An image without a file name gets an empty name and empty date and time texts.
@@ -114,6 +116,7 @@ bool compare_sides(run_state &rs, int mode, void *old_db, void *new_db, const de
 int write_report_file(run_state &rs, int mode, void *old_db, void *new_db, const delta_call &c) {
     bool compared = compare_sides(rs, mode, old_db, new_db, c, report_file_sink(rs));
     bool closed = close_report_file(rs);
+    if (!compared && closed) errno = ENOMEM;  // the title found no memory
     return compared && closed ? 1 : 0;
 }
 
@@ -124,8 +127,7 @@ int print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, cons
     delta_call c;
     if (!begin_call(c, old_name, new_name)) return 0;
     int result = 0;
-    if (report_name != nullptr && open_report_file(rs, report_name))
-        result = write_report_file(rs, mode, old_db, new_db, c);
+    if (open_report_file(rs, report_name)) result = write_report_file(rs, mode, old_db, new_db, c);
     end_call(c);
     return result;
 }

@@ -113,6 +113,10 @@ uint8_t show_value(run_state &rs, const enumeration &e, uint16_t value, uint8_t 
 
 }  // namespace
 
+const enumerated::enumeration *enumeration_of(unsigned table) {
+    return table < table_slots ? row_of_table[table] : nullptr;
+}
+
 uint8_t render_enumeration(run_state &rs, const table_read &read) {
     return show_value(rs, *row_of_table[read.table], record_element(read.record, 0), read.count);
 }
@@ -124,7 +128,8 @@ uint8_t enumeration_width(uint16_t table, uint16_t, uint16_t) {
 
 uint8_t render_table_24(run_state &rs, const table_read &read) {
     // Value 1 reads table 260 for the current repeat into the record buffer again.
-    if (record_element(read.record, 0) == 1) return format_table_value(rs, 260, rs.cursor.repeat_index, no_index);
+    if (record_element(read.record, 0) == value_showing_260)
+        return format_table_value(rs, 260, rs.cursor.repeat_index, no_index);
     return render_enumeration(rs, read);
 }
 

@@ -6,6 +6,17 @@
 
 namespace kds {
 
+namespace enumerated {
+struct enumeration;
+}
+
+// The enumeration row of `table` (enumeration_table.h), or null when the table's value
+// is no enumeration. For checks of an image: which values the report has texts for.
+const enumerated::enumeration *enumeration_of(unsigned table);
+
+// Table 24: the value that shows table 260 at the same entry instead of a text.
+inline constexpr uint16_t value_showing_260 = 1;
+
 // Element 0 of the record as a code: the text of its row in the enumeration tables
 // (enumeration_table.h), in the row's form, with the row's result.
 uint8_t render_enumeration(run_state &rs, const table_read &read);

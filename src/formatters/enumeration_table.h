@@ -56,14 +56,15 @@ constexpr result_rule constant(uint8_t n) { return result_rule{result_kind::cons
 constexpr result_rule constant_or_0(uint8_t n) { return result_rule{result_kind::constant, result_kind::zero, n}; }
 
 // One row: the tables it serves, the values it knows with their texts (searched in
-// order, the first match wins), the form of the text, what other values show, and the
-// result.
+// order, the first match wins), the form of the text, what other values show, the
+// result, and the values that show nothing on purpose (they are no fault of an image).
 struct enumeration {
     std::initializer_list<uint16_t> tables;
     std::initializer_list<value_text> texts;
     text_form form;
     other_values other;
     result_rule result;
+    std::initializer_list<uint16_t> blank = {};
 };
 
 // The columns a row writes whenever it writes anything: the width of a padded form, when
@@ -116,11 +117,13 @@ inline constexpr enumeration two_value_tables[] = {
 
 inline constexpr enumeration single_tables[] = {
     // table  value -> text number                                      form        other values  result
-    // 10: the report language; 1 and values above 26 leave the column empty, unpadded.
+    // 10: the language of a station; 1 and values above 26 leave the column empty,
+    // unpadded. 1 is blank on purpose: the station speaks the system's language.
     {{10},  {{0, 606}, {2, 609}, {3, 607}, {4, 612}, {5, 611}, {6, 608}, {7, 613}, {8, 610}, {9, 923}, {10, 925},
              {11, 927}, {12, 926}, {13, 924}, {14, 937}, {15, 955}, {16, 956}, {17, 957}, {18, 958}, {19, 1486},
              {20, 1487}, {21, 1526}, {22, 1673}, {23, 1674}, {24, 1672}, {25, 335}, {26, 336}},
-                                                                        padded(20), nothing,      count},
+                                                                        padded(20), nothing,      count,
+                                                                        /* blank */ {1}},
     {{21},  {{2, 744}, {4, 746}},                                       plain,      nothing,      printed_or_count},
     // 24: value 1 shows table 260 for (repeat index, no index), see render_table_24.
     {{24},  {{0, 876}},                                                 plain,      nothing,      printed_or_count},

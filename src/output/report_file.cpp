@@ -1,5 +1,6 @@
 #include "output/report_file.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,14 +8,18 @@ namespace kds {
 
 bool open_report_file(run_state &rs, const char *name) {
     rs.out = output_state{};
-    if (name == nullptr) return false;
+    if (name == nullptr) {
+        errno = EINVAL;
+        return false;
+    }
     std::FILE *f = std::fopen(name, "wb");
-    if (f == nullptr) return false;
+    if (f == nullptr) return false;  // errno says why
     // out_buf is the file's only buffer: every flush reaches the file as one write.
     std::setvbuf(f, nullptr, _IONBF, 0);
     auto *buf = static_cast<uint8_t *>(std::malloc(out_buf_size));
     if (buf == nullptr) {
         std::fclose(f);  // created or truncated; it stays empty
+        errno = ENOMEM;
         return false;
     }
     rs.out.file = f;
@@ -35,10 +40,16 @@ bool open_report_stream(run_state &rs, std::FILE *out) {
 
 namespace {
 
+// Keeps the reason of the first failure of the report file, for the caller's errno.
+void note_write_failure(run_state &rs) {
+    if (!rs.out.write_failed) rs.out.write_errno = errno;
+    rs.out.write_failed = true;
+}
+
 // Write n bytes to the file at once.
 void write_to_file(run_state &rs, const void *p, unsigned n) {
     if (n == 0 || rs.out.file == nullptr) return;
-    if (std::fwrite(p, 1, n, rs.out.file) != n) rs.out.write_failed = true;
+    if (std::fwrite(p, 1, n, rs.out.file) != n) note_write_failure(rs);
 }
 
 // Append n bytes, flushing first when the fill would reach the buffer size.
@@ -87,11 +98,13 @@ bool close_report_file(run_state &rs) {
     bool ok = true;
     if (rs.out.file != nullptr) {
         flush_out_buf(rs);
-        if ((rs.out.borrowed ? std::fflush(rs.out.file) : std::fclose(rs.out.file)) != 0) rs.out.write_failed = true;
+        if ((rs.out.borrowed ? std::fflush(rs.out.file) : std::fclose(rs.out.file)) != 0) note_write_failure(rs);
         ok = !rs.out.write_failed;
     }
+    const int reason = rs.out.write_errno;
     std::free(rs.out.out_buf);
     rs.out = output_state{};
+    if (!ok) errno = reason;
     return ok;
 }
 

@@ -12,7 +12,8 @@
 namespace kds {
 
 // Create or truncate the report file for binary writing and obtain out_buf.
-// Returns false (and holds nothing) when either fails.
+// Returns false (and holds nothing) when either fails, with errno saying why: EINVAL
+// for a null name, ENOMEM when out_buf cannot be had, else the reason of the open.
 bool open_report_file(run_state &rs, const char *name);
 
 // Write the report into `out`, a stream the caller opened and closes, through out_buf.
@@ -27,7 +28,7 @@ void flush_out_buf(run_state &rs);
 
 // Flush, close the file (a stream of the caller's is flushed and left open) and release
 // out_buf. Returns false when a write or the close failed at any time since the file was
-// opened.
+// opened; errno then holds the reason of the first failure.
 bool close_report_file(run_state &rs);
 
 // The report file's writer as a sink of report lines: each line appended to out_buf.

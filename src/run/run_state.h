@@ -62,6 +62,7 @@ struct output_state {
     uint8_t *out_buf;
     uint16_t fill;      // bytes held in out_buf, 0 to 32767
     bool write_failed;  // a write or the close of the report file failed
+    int write_errno;    // errno of the first write or close that failed
     bool borrowed;      // the file is a stream of the caller's: flushed at the end, not closed
 };
 

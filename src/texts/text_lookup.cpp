@@ -20,7 +20,7 @@ unsigned language_row(uint8_t lang) { return lang < language_count ? lang : 0; }
 uint8_t read_lang_index(uint16_t lang_record) {
     // Zeroed: a record that holds no bytes gives language 0.
     alignas(8) uint8_t record[max_record_bytes] = {};
-    int n = db_rddtb(10, lang_record, no_index, record);
+    int n = db_rddtb(language_table_number, lang_record, no_index, record);
     return static_cast<uint16_t>(n) != 0 ? record[0] : 0;
 }
 
@@ -65,7 +65,8 @@ void put_text_padded(run_state &rs, uint16_t number, uint8_t width) {
 }
 
 const char *delta_title_format(const run_state &rs) {
-    auto title = static_cast<const char *>(rs.texts[family_co_titel_delta][language_row(read_lang_index(0))]);
+    const unsigned row = language_row(read_lang_index(language_record));
+    auto title = static_cast<const char *>(rs.texts[family_co_titel_delta][row]);
     return title != nullptr ? title : empty_text;
 }
 

@@ -11,6 +11,11 @@ namespace kds {
 // Fill the text pointer table from the text library: 8 families x 27 languages.
 void bind_text_tables(run_state &rs);
 
+// Table of the languages: byte 0 of record (station, -) is a station's language, and
+// that of record 0 the language of the report.
+inline constexpr uint16_t language_table_number = 10;
+inline constexpr uint16_t language_record = 0;
+
 // The language index: byte 0 of table 10, record (lang_record, no index), or 0.
 uint8_t read_lang_index(uint16_t lang_record);
 

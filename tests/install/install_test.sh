@@ -3,8 +3,12 @@
 #   install     cmake --install into a fresh prefix
 #   tree        the files, SONAME and RUNPATHs; the tool runs without LD_LIBRARY_PATH;
 #               bash sources the completion
-#   cmake       a program built with find_package(kdsprint) prints the sample office
-#   pkg-config  the same program built with pkg-config --cflags --libs kdsprint
+#   template    a copy of the installed template, changed, checks clean and prints
+#   cmake       the installed example program, built with find_package(kdsprint),
+#               prints the sample office
+#   pkg-config  the same program built as the installed README says, with pkg-config
+#               and -Wl,-rpath for this prefix of its own, prints the sample office
+#   docs        the installed documents name installed files only
 #   man         the man page formats without a warning
 #   clean       removes the prefix and the builds
 # The build, the sources and the compiler come from the environment: KDS_BUILD_DIR,
@@ -16,9 +20,11 @@ unset LD_LIBRARY_PATH
 work=$KDS_WORK_DIR
 prefix=$work/prefix
 lib=$prefix/$KDS_LIBDIR
-image=$KDS_SOURCE_DIR/samples/office.kds
+samples=$prefix/share/kdsprint/samples
+docs=$prefix/share/doc/kdsprint
+image=$samples/office.kds
 golden=$KDS_SOURCE_DIR/tests/golden/office.report.txt
-program=$KDS_SOURCE_DIR/tests/install/print_image.c
+program=$docs/examples/print_image.c
 
 fail() {
     echo "FAIL: $*" >&2
@@ -46,7 +52,8 @@ tree)
              "$KDS_LIBDIR/libkdsprint.so.$KDS_VERSION" "$KDS_LIBDIR/libaccsK7Q2.so" "$KDS_LIBDIR/libtext_all.so" \
              "$KDS_LIBDIR/cmake/kdsprint/kdsprintConfig.cmake" "$KDS_LIBDIR/cmake/kdsprint/kdsprintConfigVersion.cmake" \
              "$KDS_LIBDIR/pkgconfig/kdsprint.pc" share/man/man1/kdsprint.1 share/bash-completion/completions/kdsprint \
-             share/doc/kdsprint/README.md share/doc/kdsprint/image-format.md; do
+             share/doc/kdsprint/README.md share/doc/kdsprint/image-format.md \
+             share/doc/kdsprint/examples/print_image.c; do
         [ -f "$prefix/$f" ] || fail "$f is not installed"
     done
     [ "$(readlink "$lib/libkdsprint.so.0")" = "libkdsprint.so.$KDS_VERSION" ] || fail "libkdsprint.so.0 is not a link to the library"
@@ -67,15 +74,29 @@ tree)
             fi
         done
     done
+    for f in "$KDS_SOURCE_DIR"/samples/*.kds; do
+        cmp "$f" "$samples/$(basename "$f")" || fail "sample $(basename "$f") is not installed as it is"
+    done
     "$prefix/bin/kdsprint" report "$image" -o "$work/tool.txt"
     check_report "$work/tool.txt"
     # The installed completion registers itself for the tool when bash sources it.
     bash -c "source '$prefix/share/bash-completion/completions/kdsprint' && complete -p kdsprint" >/dev/null ||
         fail "the bash completion does not register for kdsprint"
     ;;
+template)
+    # As a technician starts: copy the template, change a name and add a station.
+    cp "$samples/template.kds" "$work/mine.kds"
+    sed -i 's/"Workshop"/"Store room"/' "$work/mine.kds"
+    printf 'rec 56 3 - digits "13"\nrec 55 3 - chars "Caf\xc3\xa9"\nrec 171 3 - w 2\n' >>"$work/mine.kds"
+    out=$("$prefix/bin/kdsprint" check "$work/mine.kds" 2>&1) || fail "check of the changed template: $out"
+    [ -z "$out" ] || fail "check of the changed template says: $out"
+    "$prefix/bin/kdsprint" report "$work/mine.kds" -o "$work/mine.txt"
+    grep -q 'Store room' "$work/mine.txt" || fail "the changed name is not in the report"
+    LC_ALL=C grep -q "13     standard            Caf$(printf '\xe9')" "$work/mine.txt" || fail "the new station is not in the report"
+    ;;
 cmake)
     cmake -S "$KDS_SOURCE_DIR/tests/install/consumer" -B "$work/cmake" -G "$KDS_GENERATOR" \
-          -DCMAKE_PREFIX_PATH="$prefix"
+          -DCMAKE_PREFIX_PATH="$prefix" -DKDS_EXAMPLE="$program"
     cmake --build "$work/cmake"
     "$work/cmake/print_image" "$image" "$work/cmake.txt"
     check_report "$work/cmake.txt"
@@ -84,11 +105,35 @@ pkg-config)
     command -v pkg-config >/dev/null || { echo "pkg-config is not installed"; exit 77; }
     export PKG_CONFIG_PATH=$lib/pkgconfig
     [ "$(pkg-config --modversion kdsprint)" = "$KDS_VERSION" ] || fail "pkg-config gives version $(pkg-config --modversion kdsprint)"
-    # shellcheck disable=SC2046,SC2086  # the flags are words
-    ${CC:-cc} ${CFLAGS:-} "$program" -o "$work/pc_print_image" $(pkg-config --cflags --libs kdsprint) \
-        -Wl,-rpath,"$(pkg-config --variable=libdir kdsprint)" ${LDFLAGS:-}
-    "$work/pc_print_image" "$image" "$work/pkg-config.txt"
+    [ "$(realpath "$(pkg-config --variable=libdir kdsprint)")" = "$(realpath "$lib")" ] ||
+        fail "pkg-config names libdir $(pkg-config --variable=libdir kdsprint)"
+    # The build command of the installed README, run as it stands in the folder of the
+    # example, with PREFIX/lib the library folder of this prefix. The C compiler of the
+    # build stands in for cc; the sanitizer builds add their flags.
+    command=$(sed -n 's/^    \(cc print_image\.c .*\)$/\1/p' "$docs/README.md")
+    [ -n "$command" ] || fail "the installed README shows no pkg-config build of print_image.c"
+    command=${command//PREFIX\/lib/$lib}
+    mkdir -p "$work/pkg-config"
+    cp "$program" "$work/pkg-config/"
+    (cd "$work/pkg-config" && eval "${CC:-cc} -std=c99 -Wall -Wextra -Werror ${CFLAGS:-} ${command#cc } ${LDFLAGS:-}") ||
+        fail "the README's build command fails: $command"
+    "$work/pkg-config/print_image" "$image" "$work/pkg-config.txt"
     check_report "$work/pkg-config.txt"
+    # A report that cannot be written: exit 1 and the reason from errno.
+    if out=$("$work/pkg-config/print_image" "$image" /nonexistent-directory/r.txt 2>&1); then
+        fail "print_image wrote into a folder that does not exist"
+    fi
+    [ "$out" = "print_image: /nonexistent-directory/r.txt: No such file or directory" ] || fail "print_image says: $out"
+    ;;
+docs)
+    # No document points into the source tree's scripts, and every installed path a
+    # document names is there.
+    if grep -rn 'scripts/' "$docs" "$prefix/share/man/man1/kdsprint.1"; then
+        fail "an installed document points to scripts/ of the source tree"
+    fi
+    for path in $(grep -rhoE 'share/(kdsprint|doc/kdsprint)/[A-Za-z0-9_./-]*[A-Za-z0-9_]' "$docs" "$prefix/share/man/man1/kdsprint.1" | sort -u); do
+        [ -e "$prefix/$path" ] || fail "an installed document names $path, which is not installed"
+    done
     ;;
 man)
     command -v groff >/dev/null || { echo "groff is not installed"; exit 77; }

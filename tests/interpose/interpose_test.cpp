@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -73,14 +74,20 @@ struct nested_calls {
     std::string existing;
     std::string missing;
     int results[4] = {-1, -1, -1, -1};
+    int reasons[4] = {};  // errno after each
 };
 
 void call_back(void *arg) {
     auto *n = static_cast<nested_calls *>(arg);
+    errno = 0;
     n->results[0] = n->print(1, nullptr, n->existing.c_str());
+    n->reasons[0] = errno;
     n->results[1] = n->print(1, nullptr, n->missing.c_str());
+    n->reasons[1] = errno;
     n->results[2] = n->delta(1, nullptr, nullptr, n->existing.c_str(), nullptr, n->existing.c_str());
+    n->reasons[2] = errno;
     n->results[3] = n->delta(1, nullptr, nullptr, n->existing.c_str(), nullptr, n->missing.c_str());
+    n->reasons[3] = errno;
 }
 
 TEST_F(Interposition, ACallFromInsideARunningCallIsRefusedAndTouchesNoFile) {
@@ -100,6 +107,7 @@ TEST_F(Interposition, ACallFromInsideARunningCallIsRefusedAndTouchesNoFile) {
                                        : delta(1, nullptr, nullptr, alone.c_str(), nullptr, report.c_str());
         EXPECT_EQ(result, 1);
         for (int r : n.results) EXPECT_EQ(r, 0);
+        for (int reason : n.reasons) EXPECT_EQ(reason, EDEADLK);
         EXPECT_EQ(read_file(n.existing), "an earlier report\r\n");
         struct stat st;
         EXPECT_NE(stat(n.missing.c_str(), &st), 0);

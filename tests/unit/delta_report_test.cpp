@@ -3,6 +3,7 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -642,9 +643,12 @@ TEST(DeltaReport, SnapshotsThatCannotBeHadLeaveAnExistingFileUntouched) {
     for (auto *allocator : {no_memory, memory_once}) {
         write_file(f.report, "earlier report\r\n");
         kds::obtain_snapshot_memory = allocator;
+        errno = 0;
         int result = delta(1, img, img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str());
+        const int reason = errno;
         kds::obtain_snapshot_memory = std::malloc;
         EXPECT_EQ(result, 0);
+        EXPECT_EQ(reason, ENOMEM);
         EXPECT_EQ(read_file(f.report), "earlier report\r\n");
     }
 }

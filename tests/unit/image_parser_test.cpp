@@ -263,7 +263,7 @@ TEST(ImageParser, ByteOrderMarkIsSkipped) {
     ASSERT_NE(image, nullptr) << err;
     accs_free_image(image);
     EXPECT_EQ(accs_parse_image(text.data(), text.size(), "t.img", err, sizeof err), nullptr);
-    EXPECT_EQ(std::string(err), "t.img:3: unknown statement \"frob\"");
+    EXPECT_EQ(std::string(err), "t.img:3:1: unknown statement \"frob\"");
 }
 
 // ---------------------------------------------------------------------------------
@@ -271,109 +271,133 @@ TEST(ImageParser, ByteOrderMarkIsSkipped) {
 
 struct fault_case {
     std::string text;  // the whole file, header included
-    unsigned line;
-    std::string message;  // part of the message after "FILE:LINE: "
+    unsigned line;     // 0 for a fault of the whole file
+    unsigned column;
+    std::string message;  // part of the message after "FILE:LINE:COLUMN: "
 };
 
-TEST(ImageParser, FaultsNameFileAndLine) {
+TEST(ImageParser, FaultsNameFileLineAndColumn) {
     const std::string h = "kds-image 1\n";
+    auto found = [](const std::string &statement) {
+        return "missing header: the first statement must be \"kds-image 1\", found \"" + statement + "\"";
+    };
+    auto not_utf8 = [](const std::string &hex) {
+        return "byte 0x" + hex + " is not UTF-8: image files are UTF-8 text (in a string, \\x" + hex + " writes that byte)";
+    };
     const fault_case cases[] = {
         // Header: the message says what it must be, and shows what stands in its place.
-        {"", 1, "missing header \"kds-image 1\": the file holds no statement"},
-        {"# nothing but a comment\n\n", 2, "missing header \"kds-image 1\""},
-        {"rec 10 0 - w 1   # language\n", 1,
-         "missing header: the first statement must be \"kds-image 1\", found \"rec 10 0 - w 1\""},
-        {"  KDS-IMAGE 1\n", 1, "the first statement must be \"kds-image 1\", found \"KDS-IMAGE 1\""},
-        {"kds-image1\n", 1, "found \"kds-image1\""},
-        {"rec 55 1 - chars \"# not a comment\" # but this is\n", 1, "found \"rec 55 1 - chars \"# not a comment\"\""},
-        {"rec 55 1 - chars \"" + std::string(21, 'x') + "\u00fc\"\n", 1,
-         "found \"rec 55 1 - chars \"" + std::string(21, 'x') + "\""},  // cut to 40 bytes, not inside the \u00fc
-        {"kds-image 2\n", 1, "image version 2 is not supported: the header is \"kds-image 1\""},
-        {"kds-image 0\n", 1, "version 0 is not supported"},
-        {"kds-image\n", 1, "missing image version: the header is \"kds-image 1\""},
-        {"\xFF\xFEk\0d\0s\0", 1, "the file is UTF-16 text; image files are UTF-8 text"},
-        {"kds-image 1 x\n", 1, "unexpected \"x\""},
-        {h + "kds-image 1\n", 2, "repeated"},
+        {"", 0, 0, "missing header \"kds-image 1\": the file holds no statement"},
+        {"# nothing but a comment\n\n", 0, 0, "missing header \"kds-image 1\": the file holds no statement"},
+        {"rec 10 0 - w 1   # language\n", 1, 1,
+         found("rec 10 0 - w 1")},
+        {"  KDS-IMAGE 1\n", 1, 3, found("KDS-IMAGE 1")},
+        {"kds-image1\n", 1, 1, found("kds-image1")},
+        {"rec 55 1 - chars \"# not a comment\" # but this is\n", 1, 1,
+         found("rec 55 1 - chars \"# not a comment\"")},
+        {"rec 55 1 - chars \"" + std::string(21, 'x') + "\u00fc\"\n", 1, 1,
+         found("rec 55 1 - chars \"xxxxxxxxxxxxxxxxxxxxx")},  // cut to 40 bytes, not inside the \u00fc
+        {"kds-image 2\n", 1, 11, "image version 2 is not supported: the header is \"kds-image 1\""},
+        {"kds-image 0\n", 1, 11, "image version 0 is not supported: the header is \"kds-image 1\""},
+        {"kds-image\n", 1, 10, "missing image version: the header is \"kds-image 1\""},
+        {"\xFF\xFEk\0d\0s\0", 0, 0, "the file is UTF-16 text; image files are UTF-8 text"},
+        {"kds-image 1 x\n", 1, 13, "unexpected \"x\" at the end of the statement"},
+        {h + "kds-image 1\n", 2, 1, "header \"kds-image\" repeated"},
         // Statements and items.
-        {h + "\n# c\nfrob 1\n", 4, "unknown statement \"frob\""},
-        {h + "\"rec\" 10\n", 2, "unknown statement"},
-        {h + "rec 10 0 - w 1 frob 2\n", 2, "unknown item \"frob\""},
-        {h + "rec 10 0 - \"x\"\n", 2, "item name expected"},
-        {h + "rec 10 0 - w 1 count 2\n", 2, "count must come before the items"},
-        {h + "key 56 1 w 1\n", 2, "not keyed"},
-        {h + "rec 83 1 - w 1\n", 2, "is keyed"},
-        {h + "rec 238 - - w 1\n", 2, "is keyed"},
+        {h + "\n# c\nfrob 1\n", 4, 1, "unknown statement \"frob\""},
+        {h + "\"rec\" 10\n", 2, 1, "a statement begins with a keyword, not a string"},
+        {h + "rec 10 0 - w 1 frob 2\n", 2, 16, "unknown item \"frob\""},
+        // The nearest valid word, where one is near.
+        {h + "rec 55 0 - char \"Ann\"\n", 2, 12, "unknown item \"char\"; did you mean \"chars\"?"},
+        {h + "rec 55 0 - cont 3 chars \"Ann\"\n", 2, 12, "unknown item \"cont\"; did you mean \"count\"?"},
+        {h + "rec 56 0 - digts \"1\"\n", 2, 12, "unknown item \"digts\"; did you mean \"digits\"?"},
+        {h + "recc 10 0 - w 1\n", 2, 1, "unknown statement \"recc\"; did you mean \"rec\"?"},
+        {h + "REC 10 0 - w 1\n", 2, 1, "unknown statement \"REC\"; did you mean \"rec\"?"},
+        {h + "  devcie 5 1\n", 2, 3, "unknown statement \"devcie\"; did you mean \"device\"?"},
+        {h + "phylog 1 0 0 non\n", 2, 14, "logical port \"non\" is not a number; did you mean \"none\"?"},
+        {h + "rec 10 0 - \"x\"\n", 2, 12, "item name expected before a string"},
+        {h + "rec 10 0 - w 1 count 2\n", 2, 16, "count must come before the items"},
+        {h + "key 56 1 w 1\n", 2, 5, "table 56 is not keyed: \"key\" is for tables 83 and 238"},
+        {h + "rec 83 1 - w 1\n", 2, 5, "table 83 is keyed: write its records with \"key\""},
+        {h + "rec 238 - - w 1\n", 2, 5, "table 238 is keyed: write its records with \"key\""},
         // Numbers out of range or malformed.
-        {h + "rec 70000 0 - w 1\n", 2, "table 70000 out of range (0..65535)"},
-        {h + "rec 10 65536 - w 1\n", 2, "first index 65536 out of range"},
-        {h + "rec 10 0 0x10000 w 1\n", 2, "second index 0x10000 out of range"},
-        {h + "rec 10 0 - w 70000\n", 2, "w value 70000 out of range"},
-        {h + "rec 10 0 - b 1 256\n", 2, "b value 256 out of range (0..255)"},
-        {h + "rec 8 - - u32 4294967296\n", 2, "u32 value 4294967296 out of range"},
-        {h + "rec 10 0 - count 65536 w 1\n", 2, "count 65536 out of range"},
-        {h + "rec 10 0 - w 99999999999999999999999\n", 2, "out of range"},
-        {h + "country 65536\n", 2, "country code 65536 out of range"},
-        {h + "device 65536 1\n", 2, "station 65536 out of range"},
-        {h + "device 5 256\n", 2, "device type 256 out of range"},
-        {h + "phylog 1 256 0 1\n", 2, "port byte B 256 out of range"},
-        {h + "phylog 1 0 0 65536\n", 2, "logical port 65536 out of range"},
-        {h + "relport 1 2 70000\n", 2, "physical port 70000 out of range"},
-        {h + "key 83 65536 b 1\n", 2, "key 65536 out of range"},
-        {h + "rec 10 0 - w 12a\n", 2, "w value \"12a\" is not a number"},
-        {h + "rec 10 0 - w 0x\n", 2, "is not a number"},
-        {h + "rec 10 -1 - w 1\n", 2, "first index \"-1\" is not a number"},
-        {h + "phylog 1 0 0 nothing\n", 2, "logical port \"nothing\" is not a number"},
+        {h + "rec 70000 0 - w 1\n", 2, 5, "table 70000 out of range (0..65535)"},
+        {h + "rec 10 65536 - w 1\n", 2, 8, "first index 65536 out of range (0..65535)"},
+        {h + "rec 10 0 0x10000 w 1\n", 2, 10, "second index 0x10000 out of range (0..65535)"},
+        {h + "rec 10 0 - w 70000\n", 2, 14, "w value 70000 out of range (0..65535)"},
+        {h + "rec 10 0 - b 1 256\n", 2, 16, "b value 256 out of range (0..255)"},
+        {h + "rec 8 - - u32 4294967296\n", 2, 15, "u32 value 4294967296 out of range (0..4294967295)"},
+        {h + "rec 10 0 - count 65536 w 1\n", 2, 18, "count 65536 out of range (0..65535)"},
+        {h + "rec 10 0 - w 99999999999999999999999\n", 2, 14,
+         "w value 99999999999999999999999 out of range (0..65535)"},
+        {h + "country 65536\n", 2, 9, "country code 65536 out of range (0..65535)"},
+        {h + "device 65536 1\n", 2, 8, "station 65536 out of range (0..65535)"},
+        {h + "device 5 256\n", 2, 10, "device type 256 out of range (0..255)"},
+        {h + "phylog 1 256 0 1\n", 2, 10, "port byte B 256 out of range (0..255)"},
+        {h + "phylog 1 0 0 65536\n", 2, 14, "logical port 65536 out of range (0..65535)"},
+        {h + "relport 1 2 70000\n", 2, 13, "physical port 70000 out of range (0..65535)"},
+        {h + "key 83 65536 b 1\n", 2, 8, "key 65536 out of range (0..65535)"},
+        {h + "rec 10 0 - w 12a\n", 2, 14, "w value \"12a\" is not a number"},
+        {h + "rec 10 0 - w 0x\n", 2, 14, "w value \"0x\" is not a number"},
+        {h + "rec 10 -1 - w 1\n", 2, 8, "first index \"-1\" is not a number"},
+        {h + "phylog 1 0 0 nothing\n", 2, 14, "logical port \"nothing\" is not a number"},
         // Truncated statements.
-        {h + "rec\n", 2, "missing table"},
-        {h + "rec 10\n", 2, "missing first index"},
-        {h + "rec 10 0\n", 2, "missing second index"},
-        {h + "rec 10 0 - count\n", 2, "missing count"},
-        {h + "key 83\n", 2, "missing key"},
-        {h + "rec 10 0 - w\n", 2, "w needs at least one value"},
-        {h + "rec 10 0 - b chars \"x\"\n", 2, "b needs at least one value"},
-        {h + "rec 8 - - u32\n", 2, "missing u32 value"},
-        {h + "rec 55 0 - chars\n", 2, "chars needs a quoted string"},
-        {h + "rec 55 0 - chars Smith\n", 2, "chars needs a quoted string"},
-        {h + "rec 55 0 - chars \"Smith\n", 2, "unterminated string"},
-        {h + "rec 55 0 - chars \"Smith\\\"\n", 2, "unterminated string"},
-        {h + "rec 55 0 - chars \"a\"b\n", 2, "missing space after string"},
-        {h + "rec 55 0 - chars a\"b\"\n", 2, "stray quote after \"a\""},
-        {h + "country\n", 2, "missing country code"},
-        {h + "country 1 2\n", 2, "unexpected \"2\""},
-        {h + "device 5\n", 2, "missing device type"},
-        {h + "phylog 1 2 3\n", 2, "missing logical port"},
-        {h + "phylog 1 2 3 none 4\n", 2, "unexpected \"4\""},
-        {h + "relport 1 2\n", 2, "missing physical port"},
+        {h + "rec\n", 2, 4, "missing table"},
+        {h + "rec 10\n", 2, 7, "missing first index"},
+        {h + "rec 10 0\n", 2, 9, "missing second index"},
+        {h + "rec 10 0 - count\n", 2, 17, "missing count"},
+        {h + "key 83\n", 2, 7, "missing key"},
+        {h + "rec 10 0 - w\n", 2, 12, "w needs at least one value"},
+        {h + "rec 10 0 - b chars \"x\"\n", 2, 12, "b needs at least one value"},
+        {h + "rec 8 - - u32\n", 2, 14, "missing u32 value"},
+        {h + "rec 55 0 - chars\n", 2, 17, "chars needs a quoted string"},
+        {h + "rec 55 0 - chars Smith\n", 2, 18, "chars needs a quoted string"},
+        {h + "rec 55 0 - chars \"Smith\n", 2, 18, "unterminated string"},
+        {h + "rec 55 0 - chars \"Smith\\\"\n", 2, 18, "unterminated string"},
+        {h + "rec 55 0 - chars \"a\"b\n", 2, 21, "missing space after string"},
+        {h + "rec 55 0 - chars a\"b\"\n", 2, 19, "stray quote after \"a\""},
+        {h + "country\n", 2, 8, "missing country code"},
+        {h + "country 1 2\n", 2, 11, "unexpected \"2\" at the end of the statement"},
+        {h + "device 5\n", 2, 9, "missing device type"},
+        {h + "phylog 1 2 3\n", 2, 13, "missing logical port"},
+        {h + "phylog 1 2 3 none 4\n", 2, 19, "unexpected \"4\" at the end of the statement"},
+        {h + "relport 1 2\n", 2, 12, "missing physical port"},
         // Strings.
-        {h + "rec 56 0 - digits \"12a\"\n", 2, "digits: 'a' is not a dial digit"},
-        {h + "rec 56 0 - bdigits \"1\\x01\"\n", 2, "bdigits: byte 0x01 is not a dial digit"},
-        {h + "rec 55 0 - chars \"a\\nb\"\n", 2, "bad escape \"\\n\""},
-        {h + "rec 55 0 - chars \"\\x4\"\n", 2, "bad escape \"\\x\""},
+        {h + "rec 56 0 - digits \"12a\"\n", 2, 22, "digits: 'a' is not a dial digit (0-9 * # ~ space)"},
+        {h + "rec 56 0 - bdigits \"1\\x01\"\n", 2, 22, "bdigits: byte 0x01 is not a dial digit (0-9 * # ~ space)"},
+        {h + "rec 55 0 - chars \"a\\nb\"\n", 2, 20, "bad escape \"\\n\" in string (use \\\", \\\\ or \\xHH)"},
+        {h + "rec 55 0 - chars \"\\x4\"\n", 2, 19, "bad escape \"\\x\" in string (use \\\", \\\\ or \\xHH)"},
         // Character set: the file is UTF-8, strings hold characters of ISO 8859-1.
-        {h + "rec 55 0 - chars \"M\xFCller\"\n", 2, "byte 0xFC at column 20 is not UTF-8"},
-        {h + "# M\xFCller\n", 2, "byte 0xFC at column 4 is not UTF-8"},
-        {h + "rec 55 0 - chars \"\u00fc\xC3\"\n", 2, "byte 0xC3 at column 20 is not UTF-8"},  // cut short
-        {h + "rec 55 0 - chars \"\xC0\xAF\"\n", 2, "byte 0xC0 at column 19"},                    // overlong
-        {h + "rec 55 0 - chars \"\xED\xA0\x80\"\n", 2, "byte 0xED at column 19"},               // surrogate
-        {h + "rec 55 0 - chars \"\xF4\x90\x80\x80\"\n", 2, "byte 0xF4 at column 19"},           // beyond U+10FFFF
-        {h + "rec 55 0 - chars \"a\xBF\"\n", 2, "byte 0xBF at column 20"},                        // stray continuation
-        {h + "rec 55 0 - chars \"5 \u20ac\"\n", 2,
+        {h + "rec 55 0 - chars \"M\xFCller\"\n", 2, 20, not_utf8("FC")},
+        {h + "# M\xFCller\n", 2, 4, not_utf8("FC")},
+        // A sequence cut short before the closing quote is named, not read on into the quote.
+        {h + "rec 55 0 - chars \"\u00fc\xC3\"\n", 2, 20, not_utf8("C3")},
+        {h + "rec 55 0 - bchars \"ab\xE2\x82\"\n", 2, 22, not_utf8("E2")},
+        {h + "rec 55 0 - chars \"\xC0\xAF\"\n", 2, 19, not_utf8("C0")},          // overlong '/'
+        {h + "rec 55 0 - chars \"x\xE0\x80\xAF\"\n", 2, 20, not_utf8("E0")},    // overlong '/' in three bytes
+        {h + "rec 55 0 - chars \"\xED\xA0\x80\"\n", 2, 19, not_utf8("ED")},      // surrogate
+        {h + "rec 55 0 - chars \"\xF4\x90\x80\x80\"\n", 2, 19, not_utf8("F4")},  // beyond U+10FFFF
+        {h + "rec 55 0 - chars \"a\xBF\"\n", 2, 20, not_utf8("BF")},              // stray continuation
+        {h + "rec 55 0 - chars \"5 \u20ac\"\n", 2, 21,
          "chars: '\u20ac' (U+20AC) is not in ISO 8859-1, the character set of the report"},
-        {h + "rec 55 0 - bchars \"\U0001F4DE\"\n", 2, "bchars: '\U0001F4DE' (U+1F4DE) is not in ISO 8859-1"},
-        {h + "rec 56 0 - digits \"1\u00fc\"\n", 2, "digits: '\u00fc' is not a dial digit"},
+        // A letter beyond ISO 8859-1 is refused, not stored as the low byte of its code point.
+        {h + "rec 55 0 - chars \"\u0141\"\n", 2, 19,
+         "chars: '\u0141' (U+0141) is not in ISO 8859-1, the character set of the report"},
+        {h + "rec 55 0 - bchars \"\U0001F4DE\"\n", 2, 20,
+         "bchars: '\U0001F4DE' (U+1F4DE) is not in ISO 8859-1, the character set of the report"},
+        {h + "rec 56 0 - digits \"1\u00fc\"\n", 2, 21, "digits: '\u00fc' is not a dial digit (0-9 * # ~ space)"},
         // Record size: 512 bytes at most, the 6 key bytes included.
-        {h + "rec 9 - - b" + repeated(" 1", 513) + "\n", 2, "record longer than 512 bytes"},
-        {h + "rec 9 - - w" + repeated(" 1", 200) + " chars \"" + std::string(57, 'x') + "\"\n", 2,
+        {h + "rec 9 - - b" + repeated(" 1", 513) + "\n", 2, 1037, "record longer than 512 bytes"},
+        {h + "rec 9 - - w" + repeated(" 1", 200) + " chars \"" + std::string(57, 'x') + "\"\n", 2, 476,
          "record longer than 512 bytes"},
-        {h + "key 83 1 b" + repeated(" 1", 507) + "\n", 2, "record longer than 512 bytes"},
+        {h + "key 83 1 b" + repeated(" 1", 507) + "\n", 2, 1024, "record longer than 512 bytes"},
         // Duplicates, named with the line of the first.
-        {h + "rec 10 0 - w 1\nrec 10 0 65535 w 2\n", 3, "record 10 0 - repeated (first at line 2)"},
-        {h + "rec 121 3 2 w 1\n\nrec 121 3 2 w 1\n", 4, "record 121 3 2 repeated (first at line 2)"},
-        {h + "key 83 7 b 1\nkey 83 7 b 2\n", 3, "key 7 of table 83 repeated (first at line 2)"},
-        {h + "country 49\ncountry 49\n", 3, "country repeated (first at line 2)"},
-        {h + "device 5 1\ndevice 5 2\n", 3, "device of station 5 repeated (first at line 2)"},
-        {h + "phylog 1 2 3 none\nphylog 1 2 3 4\n", 3, "phylog of slot 1 port 2 3 repeated (first at line 2)"},
-        {h + "relport 1 2 3\nrelport 1 2 4\n", 3, "relport of slot 1 port 2 repeated (first at line 2)"},
+        {h + "rec 10 0 - w 1\nrec 10 0 65535 w 2\n", 3, 1, "record 10 0 - repeated (first at line 2)"},
+        {h + "rec 121 3 2 w 1\n\nrec 121 3 2 w 1\n", 4, 1, "record 121 3 2 repeated (first at line 2)"},
+        {h + "key 83 7 b 1\nkey 83 7 b 2\n", 3, 1, "key 7 of table 83 repeated (first at line 2)"},
+        {h + "country 49\ncountry 49\n", 3, 1, "country repeated (first at line 2)"},
+        {h + "device 5 1\ndevice 5 2\n", 3, 1, "device of station 5 repeated (first at line 2)"},
+        {h + "phylog 1 2 3 none\nphylog 1 2 3 4\n", 3, 1, "phylog of slot 1 port 2 3 repeated (first at line 2)"},
+        {h + "relport 1 2 3\nrelport 1 2 4\n", 3, 1, "relport of slot 1 port 2 repeated (first at line 2)"},
     };
     for (const fault_case &c : cases) {
         SCOPED_TRACE(c.text.substr(0, 80));
@@ -381,9 +405,9 @@ TEST(ImageParser, FaultsNameFileAndLine) {
         accs_image *image = accs_parse_image(c.text.data(), c.text.size(), "t.img", err, sizeof err);
         EXPECT_EQ(image, nullptr);
         accs_free_image(image);
-        const std::string prefix = "t.img:" + std::to_string(c.line) + ": ";
-        EXPECT_EQ(std::string(err).substr(0, prefix.size()), prefix) << err;
-        EXPECT_NE(std::string(err).find(c.message), std::string::npos) << err;
+        const std::string prefix = c.line == 0 ? std::string("t.img: ")
+                                               : "t.img:" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": ";
+        EXPECT_EQ(std::string(err), prefix + c.message);
     }
 }
 
@@ -441,7 +465,7 @@ TEST(ImageFiles, LoadsFileAndNamesItInMessages) {
     accs_free_image(image);
 
     EXPECT_EQ(accs_load_image(bad.c_str(), err, sizeof err), nullptr);
-    EXPECT_EQ(std::string(err), bad + ":3: record 10 0 - repeated (first at line 2)");
+    EXPECT_EQ(std::string(err), bad + ":3:1: record 10 0 - repeated (first at line 2)");
 
     const std::string missing = (dir / "missing.img").string();
     EXPECT_EQ(accs_load_image(missing.c_str(), err, sizeof err), nullptr);
@@ -455,8 +479,8 @@ TEST(ImageFiles, LoadsFileAndNamesItInMessages) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------
-// The statement list: every statement in line order with what it sets, and the control
-// characters of its strings.
+// The statement list: every statement in line order with what it sets, and the column
+// of its keyword and of the text that wrote each byte of a record.
 
 namespace {
 
@@ -465,14 +489,6 @@ std::vector<accs_statement> statements_of(const kds_test::image &img) {
     std::vector<accs_statement> list(accs_image_statements(image, nullptr, 0));
     EXPECT_EQ(accs_image_statements(image, list.data(), list.size()), list.size());
     return list;
-}
-
-bool holds_control(const accs_statement &s, unsigned byte) { return s.string_controls[byte / 8] >> (byte % 8) & 1u; }
-
-unsigned controls_held(const accs_statement &s) {
-    unsigned n = 0;
-    for (unsigned b = 0; b < 256; ++b) n += holds_control(s, b);
-    return n;
 }
 
 }  // namespace
@@ -515,7 +531,6 @@ TEST(ImageStatements, ListsEveryStatementInLineOrder) {
         EXPECT_EQ(s.third, c.third) << "line " << c.line;
         EXPECT_EQ(s.value, c.value) << "line " << c.line;
         EXPECT_EQ(bytes(s.bytes, s.bytes + s.length), c.record) << "line " << c.line;
-        EXPECT_EQ(controls_held(s), 0u) << "line " << c.line;
     }
 }
 
@@ -528,19 +543,21 @@ TEST(ImageStatements, TooSmallAnArrayIsLeftAlone) {
     EXPECT_EQ(accs_image_statements(nullptr, one, 1), 0u);
 }
 
-TEST(ImageStatements, ControlCharactersOfStringsAreMarked) {
-    // C0, DEL and C1 count; printable bytes, 0xFF and the bytes of digits and numbers do not.
-    kds_test::image img("rec 55 0 - chars \"A\\x09B\\x09\" w 10 13\n"
-                        "key 238 1 bchars \"x\\x85\\x7F\\x00\"\n"
-                        "rec 55 1 - chars \"\\xFF\\xA0 ~\" digits \"12\" b 9 u32 10\n"
-                        "rec 55 2 - w 9 chars \"ok\" chars \"\\x1F\"\n");
+
+// Each byte takes the column of what wrote it: a number, a character or escape of a
+// string, the first digit of a digit pair, the closing quote for the end byte of an even
+// number of digits; the bytes in front of a keyed record take the entry's column.
+TEST(ImageStatements, BytesKnowTheColumnThatWroteThem) {
+    kds_test::image img("  rec 55 0 - w 7 b 9 chars \"A\\x09\u00fc\" digits \"123\" u32 5\n"
+                        "key 83 7 bdigits \"12\"\n"
+                        "\tcountry 49\n");
     const std::vector<accs_statement> list = statements_of(img);
-    ASSERT_EQ(list.size(), 4u);
-    EXPECT_EQ(controls_held(list[0]), 1u);
-    EXPECT_TRUE(holds_control(list[0], 0x09));
-    EXPECT_EQ(controls_held(list[1]), 3u);
-    EXPECT_TRUE(holds_control(list[1], 0x85) && holds_control(list[1], 0x7F) && holds_control(list[1], 0x00));
-    EXPECT_EQ(controls_held(list[2]), 0u);
-    EXPECT_EQ(controls_held(list[3]), 1u);
-    EXPECT_TRUE(holds_control(list[3], 0x1F));
+    ASSERT_EQ(list.size(), 3u);
+    using columns = std::vector<unsigned>;
+    EXPECT_EQ(list[0].column, 3u);
+    EXPECT_EQ(columns(list[0].columns, list[0].columns + list[0].length),
+              (columns{16, 16, 20, 29, 29, 30, 30, 34, 34, 45, 45, 47, 47, 54, 54, 54, 54}));
+    EXPECT_EQ(list[1].column, 1u);
+    EXPECT_EQ(columns(list[1].columns, list[1].columns + list[1].length), (columns{8, 8, 8, 8, 8, 8, 19, 21}));
+    EXPECT_EQ(list[2].column, 2u);  // a tab is one column
 }

@@ -76,7 +76,7 @@ TEST(BashCompletion, CommandsOptionsValuesAndImages) {
                           "--short", "--stat", "--utf8", "--version", "-h", "-o", "-q"}},
         {{"--sh"}, {"--short"}},
         {{"--co"}, {"--color", "--color="}},
-        {{"check", "-"}, {"--help", "--version", "-h"}},
+        {{"check", "-"}, {"--help", "--quiet", "--version", "-h", "-q"}},
         {{"-o", "x.txt", "--short", "de"}, {"delta"}},
         // Values of options, with "=" a word of its own as bash splits it, or not.
         {{"delta", "--color", "=", ""}, {"always", "auto", "never"}},

@@ -1,13 +1,14 @@
-// kdsprint check: the records no report reads (tables never read, or a form of record a
-// table is never read in) and the strings with control characters, named by file and
-// line, and the exit status over several images.
+// kdsprint check: every kind of finding with its file, line and column, the exit status
+// over several images, --quiet, and the samples.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "command_run.h"
 
@@ -39,52 +40,86 @@ struct check_result {
     std::string output;
     std::string errors;
 };
-check_result check(const std::string &args) {
+check_result check(const std::string &args, const std::string &directory = ".") {
     const std::string errors_file = write_image("stderr.txt", "");
-    kds_test::command_result r =
-        kds_test::run_command("(" + std::string(KDS_CLI) + " check " + args + " 2>" + errors_file + ")");
+    kds_test::command_result r = kds_test::run_command("(cd " + directory + " && " + std::string(KDS_CLI) + " check " +
+                                                       args + " 2>" + errors_file + ")");
     std::ifstream in(errors_file);
     return {r.status, r.output, std::string(std::istreambuf_iterator<char>(in), {})};
 }
 
-TEST(Check, FindingsNameFileAndLine) {
+TEST(Check, FindingsNameFileLineAndColumn) {
     struct check_case {
-        std::string image;  // after the header line
+        std::string image;  // after the header and, unless `own_language`, "rec 10 0 - w 1" as line 2
         std::string says;   // expected standard output, with FILE for the file name
+        bool own_language = false;
     };
     const check_case cases[] = {
         // Read tables, keyed records, every kind of other statement: clean.
-        {"rec 10 0 - w 1\nrec 56 0 - digits \"10\"\nkey 83 0 bdigits \"1\"\ncountry 49\ndevice 0 1\n"
-         "phylog 1 0 0 124\nrelport 1 0 101\nrec 55 0 - chars \"Desk\"\n",
+        {"rec 56 0 - digits \"10\"\nkey 83 0 bdigits \"1\"\ncountry 49\ndevice 0 1\nphylog 1 0 0 124\n"
+         "relport 1 0 101\nrec 55 0 - chars \"Desk\"\n",
          ""},
         // A table no report reads, and a typo of 55.
-        {"rec 10 0 - w 1\nrec 4242 1 - w 1\n# note\nrec 65 0 - chars \"Desk\"\n",
-         "FILE:3: record of table 4242, which the report never reads\n"
-         "FILE:5: record of table 65, which the report never reads\n"},
+        {"rec 4242 1 - w 1\n# note\n  rec 65 0 - chars \"Desk\"\n",
+         "FILE:3:1: record of table 4242, which the report never reads\n"
+         "FILE:5:3: record of table 65, which the report never reads\n"},
         // Records of read tables in a form the report never reads: indexes where the table is
         // read without, none where it is read with one, one where it is read with two.
         {"rec 11 0 - w 1 2 3\nrec 11 - - w 1 2 3\nrec 171 - - w 1\nrec 156 0 - w 1\nrec 212 - - w 1\n"
          "rec 212 0 65535 w 1\nrec 212 2 0 chars \"A\"\n",
-         "FILE:2: record 11 0 -, which the report never reads: it reads table 11 only as rec 11 - -\n"
-         "FILE:4: record 171 - -, which the report never reads: it reads table 171 only as rec 171 I -\n"
-         "FILE:5: record 156 0 -, which the report never reads: it reads table 156 only as rec 156 I J\n"
-         "FILE:6: record 212 - -, which the report never reads: it reads table 212 only as rec 212 I - or "
+         "FILE:3:1: record 11 0 -, which the report never reads: it reads table 11 only as rec 11 - -\n"
+         "FILE:5:1: record 171 - -, which the report never reads: it reads table 171 only as rec 171 I -\n"
+         "FILE:6:1: record 156 0 -, which the report never reads: it reads table 156 only as rec 156 I J\n"
+         "FILE:7:1: record 212 - -, which the report never reads: it reads table 212 only as rec 212 I - or "
          "rec 212 I J\n"},
-        // Control characters in chars and bchars strings; \xFF ends a string and is no finding.
-        {"rec 55 0 - chars \"A\\x09B\\x0A\" chars \"\\xFF\"\nkey 238 1 bchars \"Ann\\x85\"\n",
-         "FILE:2: a string holds the control characters 0x09, 0x0A, which the report would print as it is\n"
-         "FILE:3: a string holds the control character 0x85, which the report would print as it is\n"},
-        // Table 350 shows bytes below 10 as digits; a byte of 10 or more is still a finding.
-        {"rec 350 0 - chars \"Room \\x01\\x09\"\nrec 350 1 - chars \"\\x0B\"\n",
-         "FILE:3: a string holds the control character 0x0B, which the report would print as it is\n"},
-        // A record of an unread table with a control character gives both findings.
-        {"rec 8 - - chars \"\\x07\"\n",
-         "FILE:2: record of table 8, which the report never reads\n"
-         "FILE:2: a string holds the control character 0x07, which the report would print as it is\n"},
+        // No report language: the report is printed in German.
+        {"rec 55 0 - chars \"Desk\"\n", "FILE: no report language (rec 10 0 -): the report is printed in German\n",
+         true},
+        {"rec 10 0 - count 0 w 1\n", "FILE: no report language (rec 10 0 -): the report is printed in German\n", true},
+        // A report language that is none of the languages.
+        {"rec 10 0 - w 30\n",
+         "FILE:2:14: report language 30 is none of the report's languages (0 to 26): the report is printed in "
+         "German\n",
+         true},
+        // Control characters the report would print, however the string was written: chars,
+        // bchars, an escape, w into a string of elements; one finding a record, at the first.
+        {"rec 55 0 - chars \"A\\x09B\\x0A\" chars \"\\xFF\\x07\"\nkey 238 1 bchars \"Ann\\x85\"\n"
+         "rec 55 1 - w 0x41 5 0x42\nrec 73 - - chars \"Caf\u00e9 \\x7F\"\n",
+         "FILE:3:20: a string holds the control characters 0x09, 0x0A, which the report would print as it is\n"
+         "FILE:4:22: a string holds the control character 0x85, which the report would print as it is\n"
+         "FILE:5:19: a string holds the control character 0x05, which the report would print as it is\n"
+         "FILE:6:24: a string holds the control character 0x7F, which the report would print as it is\n"},
+        // What the report does not print is no finding: a byte after the 0xFF that ends a
+        // string, after the 0 that ends a name of table 212, beyond the read count, and the
+        // high byte of an element. Table 350 shows bytes below 10 as digits, but a line feed
+        // is still a line feed.
+        {"rec 212 2 0 chars \"A\" w 0 chars \"\\x07\"\nrec 55 2 - count 1 chars \"A\\x07\"\n"
+         "rec 55 3 - w 0x0741\nrec 350 0 - chars \"Room \\x01\\x09\"\nrec 350 1 - chars \"07\\x0A11\"\n",
+         "FILE:7:22: a string holds the control character 0x0A, which the report would print as it is\n"},
+        // A record of an unread table is named once, whatever it holds.
+        {"rec 8 - - chars \"\\x07\"\n", "FILE:3:1: record of table 8, which the report never reads\n"},
+        // Coded values the report has no text for: a terminal type, a line type, a module
+        // type, the element of table 512 that a line shows.
+        {"rec 171 0 - w 9\nrec 45 1 - w 2\nrec 424 2 - w 99\nrec 512 - - w 1 7 3 9\n",
+         "FILE:3:15: table 171 value 9 has no text in the report, which shows it blank; the values it knows: "
+         "0 to 7\n"
+         "FILE:4:14: table 45 value 2 has no text in the report, which shows it blank; the values it knows: 0, 1\n"
+         "FILE:5:15: table 424 value 99 is no module type the report knows, which leaves out slot 2 and its "
+         "ports; the values it knows: 1 to 16, 23, 24, 67, 127, 134, 136, 138, 140, 142, 144, 146, 152, 161, 162, "
+         "169, 173, 177, 187, 210, 226, 230, 235\n"
+         "FILE:6:17: table 512 value 7 in element 1 has no text in the report, which shows it blank; the values "
+         "it knows: 1 to 3\n"},
+        // Values blank on purpose, or with a text for every value, are no finding: a station
+        // that speaks the system's language, a slot without a module, table 24 showing table
+        // 260, a flag whose every other value reads "on", and a record the report takes as
+        // missing (read count 0).
+        {"rec 10 5 - w 1\nrec 424 3 - w 0xFFFF\nrec 24 0 - w 1\nrec 25 - - w 7\nrec 171 1 - count 0 w 9\n", ""},
     };
     int n = 0;
     for (const check_case &c : cases) {
-        const std::string path = write_image("case" + std::to_string(++n) + ".kds", "kds-image 1\n" + c.image);
+        const std::string path = write_image("case" + std::to_string(++n) + ".kds",
+                                             "kds-image 1\n" + std::string(c.own_language ? "" : "rec 10 0 - w 1\n") +
+                                                 c.image);
         check_result r = check(path);
         std::string expected = c.says;
         for (std::size_t p; (p = expected.find("FILE")) != std::string::npos;) expected.replace(p, 4, path);
@@ -96,38 +131,74 @@ TEST(Check, FindingsNameFileAndLine) {
 
 TEST(Check, ImageThatDoesNotLoadWinsTheExitStatus) {
     const std::string clean = write_image("clean.kds", "kds-image 1\nrec 10 0 - w 1\n");
-    const std::string unread = write_image("unread.kds", "kds-image 1\nrec 4242 0 - w 1\n");
+    const std::string unread = write_image("unread.kds", "kds-image 1\nrec 10 0 - w 1\nrec 4242 0 - w 1\n");
     const std::string broken = write_image("broken.kds", "kds-image 1\nrec 10 0\n");
+    const std::string typo = write_image("typo.kds", "kds-image 1\nrec 55 0 - char \"Ann\"\n");
 
-    check_result r = check(clean + " " + broken + " " + unread);
+    check_result r = check(clean + " " + broken + " " + unread + " " + typo);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.output, unread + ":2: record of table 4242, which the report never reads\n");
-    EXPECT_EQ(r.errors, "kdsprint: " + broken + ":2: missing second index\n");
+    EXPECT_EQ(r.output, unread + ":3:1: record of table 4242, which the report never reads\n");
+    EXPECT_EQ(r.errors, "kdsprint: " + broken + ":2:9: missing second index\n"
+                        "kdsprint: " + typo + ":2:12: unknown item \"char\"; did you mean \"chars\"?\n");
 
     EXPECT_EQ(check(clean + " " + unread).status, 1);
     EXPECT_EQ(check(clean + " " + clean).status, 0);
     r = check(clean + " /nonexistent/image.kds");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("/nonexistent/image.kds: No such file or directory"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors, "kdsprint: /nonexistent/image.kds: No such file or directory\n");
 
     r = check("- < " + unread);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.output, "(standard input):2: record of table 4242, which the report never reads\n");
+    EXPECT_EQ(r.output, "(standard input):3:1: record of table 4242, which the report never reads\n");
 
     r = check("");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.errors.find("check takes one or more image files"), std::string::npos) << r.errors;
 }
 
-// Every sample holds only records that a report reads.
-TEST(Check, SamplesAreClean) {
-    std::string samples;
+// -q (--quiet) writes no findings; the exit status alone tells. A file that does not load
+// is still named on standard error.
+TEST(Check, QuietWritesNoFindings) {
+    const std::string clean = write_image("clean.kds", "kds-image 1\nrec 10 0 - w 1\n");
+    const std::string unread = write_image("unread.kds", "kds-image 1\nrec 10 0 - w 1\nrec 4242 0 - w 1\n");
+    const std::string broken = write_image("broken.kds", "kds-image 1\nrec 10 0\n");
+    const struct {
+        std::string args;
+        int status;
+        std::string errors;
+    } cases[] = {
+        {"--quiet " + clean, 0, ""},
+        {clean + " " + unread + " -q", 1, ""},
+        {"-q " + unread + " " + broken, 2, "kdsprint: " + broken + ":2:9: missing second index\n"},
+        {"--quiet /nonexistent/image.kds", 2, "kdsprint: /nonexistent/image.kds: No such file or directory\n"},
+    };
+    for (const auto &c : cases) {
+        check_result r = check(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.output, "") << c.args;
+        EXPECT_EQ(r.errors, c.errors) << c.args;
+    }
+    EXPECT_EQ(check("--quiet").status, 2);  // still a usage error, with its message
+}
+
+// The template and the office samples are clean; what check finds in the other samples is
+// what they hold on purpose (values without a text in the showcase, an empty image without
+// a report language), as tests/golden/samples.check.txt shows.
+TEST(Check, SamplesCheckAsTheirGoldenSays) {
+    std::vector<std::string> samples;
     for (const auto &f : std::filesystem::directory_iterator(KDS_SOURCE_DIR "/samples"))
-        if (f.path().extension() == ".kds") samples += " " + f.path().string();
-    ASSERT_FALSE(samples.empty());
-    check_result r = check(samples);
-    EXPECT_EQ(r.status, 0) << r.output << r.errors;
-    EXPECT_EQ(r.output, "");
+        if (f.path().extension() == ".kds") samples.push_back("samples/" + f.path().filename().string());
+    std::sort(samples.begin(), samples.end());
+    std::string names;
+    for (const std::string &s : samples) names += " " + s;
+    ASSERT_FALSE(names.empty());
+    check_result r = check(names, KDS_SOURCE_DIR);
+    EXPECT_EQ(r.status, 1) << r.errors;
+    EXPECT_EQ(r.errors, "");
+    std::ifstream golden(KDS_SOURCE_DIR "/tests/golden/samples.check.txt", std::ios::binary);
+    EXPECT_EQ(r.output, std::string(std::istreambuf_iterator<char>(golden), {}));
+    for (const char *clean : {"samples/template.kds:", "samples/office.kds:", "samples/office-changed.kds:"})
+        EXPECT_EQ(r.output.find(clean), std::string::npos) << clean;
 }
 
 }  // namespace

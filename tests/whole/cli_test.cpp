@@ -213,11 +213,12 @@ TEST(Cli, ImageThatDoesNotLoadIsNamedWithItsReason) {
         std::string says;
     };
     const image_case cases[] = {
-        {"report " + dir / "bad.kds", "kdsprint: " + dir / "bad.kds:3: "},
-        {"report - < " + dir / "bad.kds", "kdsprint: (standard input):3: "},
+        {"report " + dir / "bad.kds", "kdsprint: " + dir / "bad.kds:3:1: unknown statement \"frobnicate\"\n"},
+        {"report - < " + dir / "bad.kds", "kdsprint: (standard input):3:1: unknown statement \"frobnicate\"\n"},
         {"report " + dir / "missing.kds", "kdsprint: " + dir / "missing.kds: No such file or directory\n"},
         {"report " + dir.path(), "kdsprint: " + dir.path() + ": Is a directory\n"},
-        {"delta " + sample + " " + dir / "bad.kds -o " + dir / "none.txt", dir / "bad.kds:3: "},
+        {"delta " + sample + " " + dir / "bad.kds -o " + dir / "none.txt",
+         dir / "bad.kds:3:1: unknown statement \"frobnicate\"\n"},
     };
     for (const image_case &c : cases) {
         run_result r = run(c.args);

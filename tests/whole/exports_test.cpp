@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -82,13 +83,30 @@ TEST(PrintKDS, ShortThenFullRunFollowsTheFullPlan) {
     accs_free_image(img);
 }
 
+// The result and errno of a call.
+struct call_result {
+    int result;
+    int reason;
+};
+template <class Call> call_result call(Call c) {
+    errno = 0;
+    const int result = c();
+    return {result, errno};
+}
+
 TEST(PrintKDS, FileFailures) {
     accs_image *img = sample_image();
-    EXPECT_EQ(PrintKDS(0, img, "/nonexistent-directory/report.txt"), 0);
+    call_result r = call([&] { return PrintKDS(0, img, "/nonexistent-directory/report.txt"); });
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.reason, ENOENT);
     EXPECT_FALSE(exists("/nonexistent-directory/report.txt"));
-    EXPECT_EQ(PrintKDS(0, img, nullptr), 0);
+    r = call([&] { return PrintKDS(0, img, nullptr); });
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.reason, EINVAL);
     // A report that cannot be written is not reported as written.
-    EXPECT_EQ(PrintKDS(0, img, "/dev/full"), 0);
+    r = call([&] { return PrintKDS(0, img, "/dev/full"); });
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.reason, ENOSPC);
     // An existing file is truncated and rewritten.
     std::string path = temp_path("existing");
     std::ofstream(path) << std::string(2000000, 'x');
@@ -108,9 +126,15 @@ TEST(PrintKDS, NullImageReadsNothingAndStillPrints) {
 TEST(PrintDeltaKDS, FileFailures) {
     accs_image *img = sample_image();
     std::string image_file = KDS_SOURCE_DIR "/samples/office.kds";
-    EXPECT_EQ(PrintDeltaKDS(0, img, img, image_file.c_str(), nullptr, "/nonexistent-directory/d.txt"), 0);
-    EXPECT_EQ(PrintDeltaKDS(0, img, img, image_file.c_str(), image_file.c_str(), nullptr), 0);
-    EXPECT_EQ(PrintDeltaKDS(0, img, img, image_file.c_str(), image_file.c_str(), "/dev/full"), 0);
+    const struct {
+        const char *report_name;
+        int reason;
+    } failures[] = {{"/nonexistent-directory/d.txt", ENOENT}, {nullptr, EINVAL}, {"/dev/full", ENOSPC}};
+    for (const auto &f : failures) {
+        call_result r = call([&] { return PrintDeltaKDS(0, img, img, image_file.c_str(), nullptr, f.report_name); });
+        EXPECT_EQ(r.result, 0) << (f.report_name ? f.report_name : "null");
+        EXPECT_EQ(r.reason, f.reason) << (f.report_name ? f.report_name : "null");
+    }
     std::string path = temp_path("delta");
     EXPECT_EQ(PrintDeltaKDS(0, img, img, nullptr, nullptr, path.c_str()), 1);
     EXPECT_EQ(PrintDeltaKDS(0, nullptr, nullptr, image_file.c_str(), nullptr, path.c_str()), 1);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,7 +42,8 @@ protected:
 };
 
 TEST_F(Golden, ReportsOfTheSamples) {
-    for (const char *name : {"empty", "office", "office-changed", "showcase", "showcase-changed", "showcase-02"}) {
+    for (const char *name :
+         {"empty", "office", "office-changed", "showcase", "showcase-changed", "showcase-02", "template"}) {
         accs_image *img = load(std::string("samples/") + name + ".kds");
         ASSERT_EQ(PrintKDS(0, img, out("full").c_str()), 1);
         EXPECT_EQ(read_file(out("full")), read_file(std::string("tests/golden/") + name + ".report.txt")) << name;
@@ -132,6 +134,19 @@ rec 103 1 - chars "Vodafone"
     const std::size_t at = report.find("No.  Group number");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(report.substr(at, expected.size()), expected);
+}
+
+// The template names, for each block, the section of the report that shows it as
+// `Section N, "TITLE"`: each is a section of the report reference.
+TEST(Template, NamesSectionsOfTheReportReference) {
+    const std::string reference = kds_test::read_file(KDS_SOURCE_DIR "/docs/report-reference.md");
+    const std::string text = kds_test::read_file(KDS_SOURCE_DIR "/samples/template.kds");
+    const std::regex section(R"re(Section (\d+), "([^"]+)")re");
+    int named = 0;
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), section); m != std::sregex_iterator(); ++m, ++named)
+        EXPECT_NE(reference.find("\n### " + (*m)[1].str() + ". " + (*m)[2].str() + "\n"), std::string::npos)
+            << (*m)[0];
+    EXPECT_GE(named, 8);
 }
 
 }  // namespace
