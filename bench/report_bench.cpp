@@ -64,24 +64,23 @@ double cpu_seconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// CPU seconds per call of `runs` calls of `f`.
+// CPU seconds of one call of `f`.
 template <typename F>
-double seconds_per_call(int runs, F f) {
+double seconds_of(F f) {
     const double start = cpu_seconds();
-    for (int i = 0; i < runs; ++i) f();
-    return (cpu_seconds() - start) / runs;
+    f();
+    return cpu_seconds() - start;
 }
 
 // The cost of the delta report of a pair in renderings of its images: deltas and
-// renderings of both images timed in alternating rounds, the least round of each kind
-// counted, so that a busy moment of the machine weighs on neither alone.
+// renderings of both images timed call by call in turn, the least of each kind counted,
+// so that a busy moment of the machine weighs on none of them.
 double delta_in_renderings(const image_pair &p, accs_image *old_img, accs_image *new_img) {
     double delta = 1e9, old_rendering = 1e9, new_rendering = 1e9;
-    for (int round = 0; round < 7; ++round) {
-        constexpr int runs = 10;
-        old_rendering = std::min(old_rendering, seconds_per_call(runs, [&] { render_whole(bench_run, old_img); }));
-        new_rendering = std::min(new_rendering, seconds_per_call(runs, [&] { render_whole(bench_run, new_img); }));
-        delta = std::min(delta, seconds_per_call(runs, [&] {
+    for (int turn = 0; turn < 60; ++turn) {
+        old_rendering = std::min(old_rendering, seconds_of([&] { render_whole(bench_run, old_img); }));
+        new_rendering = std::min(new_rendering, seconds_of([&] { render_whole(bench_run, new_img); }));
+        delta = std::min(delta, seconds_of([&] {
                              PrintDeltaKDS(0, old_img, new_img, p.old_path, p.new_path, "/dev/null");
                          }));
     }
