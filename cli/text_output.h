@@ -25,8 +25,9 @@ enum class text_choice : uint8_t { automatic, utf8, raw };
 
 // Whether plain text is written in UTF-8: --utf8; --raw; otherwise only on a terminal
 // that is standard output (not a file named with -o) when the locale's charset is UTF-8,
-// so that pipes, redirections and files get the report's bytes.
-bool utf8_wanted(text_choice choice, bool to_named_file, bool output_is_terminal, charset locale);
+// so that pipes, redirections and files get the report's bytes. `locale` is asked only
+// in that last case: a run that writes elsewhere sets up no locale.
+bool utf8_wanted(text_choice choice, bool to_named_file, bool output_is_terminal, charset (*locale)());
 
 struct text_output {
     int fd = -1;
