@@ -38,38 +38,34 @@ bool open_report_stream(run_state &rs, std::FILE *out) {
     return true;
 }
 
-namespace {
-
 // Keeps the reason of the first failure of the report file, for the caller's errno.
-void note_write_failure(run_state &rs) {
+static void note_write_failure(run_state &rs) {
     if (!rs.out.write_failed) rs.out.write_errno = errno;
     rs.out.write_failed = true;
 }
 
-// Write n bytes to the file at once.
-void write_to_file(run_state &rs, const void *p, unsigned n) {
+// Write n bytes straight to the file.
+static void write_direct(run_state &rs, const void *p, unsigned n) {
     if (n == 0 || rs.out.file == nullptr) return;
     if (std::fwrite(p, 1, n, rs.out.file) != n) note_write_failure(rs);
 }
 
+void flush_out_buf(run_state &rs) {
+    if (rs.out.fill == 0) return;
+    write_direct(rs, rs.out.out_buf, rs.out.fill);
+    rs.out.fill = 0;
+}
+
 // Append n bytes, flushing first when the fill would reach the buffer size.
-void append_out(run_state &rs, const uint8_t *p, unsigned n) {
+static void append_out(run_state &rs, const uint8_t *p, unsigned n) {
     if (rs.out.out_buf == nullptr || n == 0) return;
     if (rs.out.fill + n >= out_buf_size) flush_out_buf(rs);
     if (n >= out_buf_size) {  // only a caller's oversized block: never buffered
-        write_to_file(rs, p, n);
+        write_direct(rs, p, n);
         return;
     }
     std::memcpy(rs.out.out_buf + rs.out.fill, p, n);
     rs.out.fill = static_cast<uint16_t>(rs.out.fill + n);
-}
-
-}  // namespace
-
-void flush_out_buf(run_state &rs) {
-    if (rs.out.fill == 0) return;
-    write_to_file(rs, rs.out.out_buf, rs.out.fill);
-    rs.out.fill = 0;
 }
 
 void emit_line(run_state &rs) { append_out(rs, rs.line_buf, rs.line_len); }
