@@ -120,7 +120,8 @@ constexpr option_spec options[] = {
     {"--output",    option_value::required, for_report | for_delta,  set_output},
     {"--short",     option_value::none,     for_report | for_delta,  set_flag<&command_line::short_report>},
     {"--color",     option_value::optional, for_delta,               set_colour},
-    {"--html",      option_value::none,     for_delta,               set_flag<&command_line::html>},
+    {"--html",      option_value::none,     for_report | for_delta,  set_flag<&command_line::html>},
+    {"--json",      option_value::none,     for_report | for_delta,  set_flag<&command_line::json>},
     {"--utf8",      option_value::none,     for_report | for_delta,  set_utf8},
     {"--raw",       option_value::none,     for_report | for_delta,  set_raw},
     {"--stat",      option_value::none,     for_delta,               set_flag<&command_line::stat>},
@@ -234,9 +235,9 @@ int parse_command_line(int argc, char **argv, command_line &line) {
 
 int print_help(const command_line &) {
     std::fputs(
-        "usage: kdsprint [report] IMAGE [-o FILE] [--short] [--utf8 | --raw]\n"
+        "usage: kdsprint [report] IMAGE [-o FILE] [--short] [--utf8 | --raw | --json | --html]\n"
         "       kdsprint delta OLD NEW [-o FILE] [--short] [--utf8 | --raw]\n"
-        "                              [--color[=WHEN] | --html | --stat] [--exit-code] [-q]\n"
+        "                              [--color[=WHEN] | --html | --json | --stat] [--exit-code] [-q]\n"
         "       kdsprint textconv IMAGE\n"
         "       kdsprint check IMAGE... [-q]\n"
         "       kdsprint help | --help | --version\n"
@@ -264,12 +265,15 @@ int print_help(const command_line &) {
         "  --color[=WHEN]  show the delta in colour, a changed line as its old and new\n"
         "           line: WHEN is auto (the default: on a terminal that is standard\n"
         "           output, unless NO_COLOR is set), always (--color alone) or never\n"
-        "  --html   write the delta as one HTML page\n"
+        "  --html   write the report or the delta as one HTML page; on the report's page\n"
+        "           each value shows its record on hover\n"
+        "  --json   write JSON Lines (UTF-8): the report one object per line, the delta one\n"
+        "           per difference, each value with its table, record indexes and column\n"
         "  --utf8   write the text in UTF-8: the report with LF alone at each line end and\n"
         "           no white space before it; the delta with its line ends and spaces kept\n"
         "  --raw    write the report's own bytes (ISO 8859-1, CR LF line ends); the default\n"
         "           unless standard output is a terminal and the locale's charset is UTF-8\n"
-        "           (--utf8 and --raw leave the colour view and the page as they are)\n"
+        "           (--utf8 and --raw leave the colour view, the pages and JSON as they are)\n"
         "  --stat   write one line per heading group with a difference, how many of its\n"
         "           lines are lost, new and changed, then the totals\n"
         "  --exit-code  exit 0 when the reports are the same (the date and time of the\n"

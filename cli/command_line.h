@@ -21,6 +21,7 @@ struct command_line {
     bool short_report = false;           // --short
     colour_when colour = colour_when::automatic;  // --color[=WHEN]
     bool html = false;                   // --html
+    bool json = false;                   // --json
     text_choice text = text_choice::automatic;  // --utf8, --raw
     bool stat = false;                   // --stat
     bool exit_code = false;              // --exit-code

@@ -118,6 +118,11 @@ void tally_group(void *context, const kds::delta_group &group) {
     if (t.inner != nullptr && t.inner->group != nullptr) t.inner->group(t.inner->context, group);
 }
 
+void tally_section(void *context, const kds::report_section &section) {
+    const tallied_sink &t = of(context);
+    if (t.inner != nullptr && t.inner->section != nullptr) t.inner->section(t.inner->context, section);
+}
+
 }  // namespace
 
 bool reports_differ(const delta_tally &t) { return t.lost + t.added + t.changed > 0; }
@@ -144,7 +149,8 @@ std::string stat_text(const delta_tally &t, charset cs) {
 }
 
 kds::delta_sink tally_sink(tallied_sink &t) {
-    return {&t, tally_title, tally_realign, tally_headings, tally_lost, tally_new, tally_changed, tally_group};
+    return {&t, tally_title, tally_realign, tally_headings, tally_lost, tally_new, tally_changed, tally_group,
+            tally_section};
 }
 
 }  // namespace kds_cli

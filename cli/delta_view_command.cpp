@@ -9,6 +9,7 @@
 #include "delta/delta_report.h"
 #include "delta/delta_steps.h"
 #include "delta_views.h"
+#include "json_view.h"
 #include "output/report_file.h"
 #include "run/run_state.h"
 
@@ -82,6 +83,12 @@ int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, cons
         const kds::delta_sink sink = colour_sink(v);
         int compared = compare(mode, old_db, new_db, old_name, new_name, &sink, tally);
         written = finish_colour_view(v, tally) && compared == 1;
+    } else if (view == delta_view::json) {
+        json_view v;
+        v.out = out;
+        const kds::delta_sink sink = json_delta_sink(v);
+        int compared = compare(mode, old_db, new_db, old_name, new_name, &sink, tally);
+        written = finish_json_view(v) && compared == 1;
     } else if (view == delta_view::html) {
         html_view v{};
         const kds::delta_sink sink = html_sink(v);

@@ -66,6 +66,7 @@ enum class delta_view : uint8_t {
     report,  // the delta report file, byte for byte as PrintDeltaKDS writes it
     colour,
     html,
+    json,    // one JSON object a difference
     stat,    // the counts by heading group
     none,    // nothing written: the counts alone
 };

@@ -10,13 +10,6 @@ constexpr line_markup old_markup = {"", "", "<del>", "</del>", "\n", ""};
 constexpr line_markup new_markup = {"", "", "<ins>", "</ins>", "\n", ""};
 constexpr line_markup plain_markup = {"", "", "", "", "\n", ""};
 
-const char page_start[] = R"(<!DOCTYPE html>
-<html lang="en">
-<head>
-<meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-)";
-
 const char page_style[] = R"(<style>
 body { font-family: system-ui, sans-serif; margin: 1.5em; color: #1f2328; background: #fff; }
 h1 { font-size: 1.25em; margin: 0 0 .5em; }
@@ -117,7 +110,7 @@ kds::delta_sink html_sink(html_view &v) {
 
 std::string html_page(const html_view &v, const delta_tally &tally) {
     const std::string summary = "<p class=\"summary\">" + summary_line(tally) + "</p>\n";
-    std::string page = page_start;
+    std::string page = html_page_start;
     page += "<title>Delta: " + v.page_title + "</title>\n";
     page += page_style;
     page += "</head>\n<body>\n";

@@ -14,6 +14,7 @@
 #include "image_input.h"
 #include "messages.h"
 #include "output_target.h"
+#include "report_views.h"
 
 namespace kds_cli {
 
@@ -120,9 +121,17 @@ int write_unloadable_image(text_output &out, std::string_view message, std::stri
 }  // namespace
 
 int run_report(const command_line &line) {
+    if (line.html && line.json) return usage_error("--html and --json exclude each other");
     loaded_image image;
     if (!load_image(line.operands[0], image)) return exit_usage;
     const file_identity inputs[] = {image.source};
+    if (line.json || line.html)
+        return write_output(line, inputs, text_form::report_bytes, [&](text_output &out) {
+            return write_stream(out, [&](std::FILE *stream) {
+                return write_report_view(line.html ? report_view::html : report_view::json, print_mode(line),
+                                         image.image, line.operands[0], stream);
+            });
+        });
     const text_form form = utf8_text(line) ? text_form::utf8_lines : text_form::report_bytes;
     return write_output(line, inputs, form, [&](text_output &out) {
         return kds::print_report_to_sink(print_mode(line), image.image, report_text_sink(out));
@@ -142,6 +151,7 @@ int check_delta_options(const command_line &line) {
         {line.colour != colour_when::automatic, "--color"},
         {line.html, "--html"},
         {line.stat, "--stat"},
+        {line.json, "--json"},
     };
     const char *chosen = nullptr;
     for (const form_option &f : forms) {
@@ -157,6 +167,7 @@ int check_delta_options(const command_line &line) {
 delta_view view_of(const command_line &line) {
     if (line.quiet) return delta_view::none;
     if (line.html) return delta_view::html;
+    if (line.json) return delta_view::json;
     if (line.stat) return delta_view::stat;
     // Colour where it is wanted: on a terminal that is standard output, or when asked.
     const bool colour = colour_wanted(line.colour, !names_standard_output(line.output), isatty(STDOUT_FILENO) == 1,

@@ -34,18 +34,16 @@ void write_held(text_output &out) {
     out.held.clear();
 }
 
-// Each line of the text in UTF-8, its CR and the spaces and tabs before its LF cut.
+}  // namespace
+
 void append_utf8_lines(std::string &held, const uint8_t *p, std::size_t n) {
-    for (std::size_t start = 0; start < n;) {
-        std::size_t end = start;
-        while (end < n && p[end] != '\n') ++end;
-        std::size_t cut = end;
-        while (cut > start && (p[cut - 1] == ' ' || p[cut - 1] == '\t' || p[cut - 1] == '\r')) --cut;
-        append_text(held, p + start, cut - start, text_source::report, charset::utf8, false);
-        if (end < n) held += '\n';
-        start = end + 1;
-    }
+    for_each_utf8_line(p, n, [&](const uint8_t *line, std::size_t length, bool ended) {
+        append_text(held, line, length, text_source::report, charset::utf8, false);
+        if (ended) held += '\n';
+    });
 }
+
+namespace {
 
 // The text in UTF-8 with its CR and LF bytes as they stand.
 void append_utf8_charset(std::string &held, const uint8_t *p, std::size_t n) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "output/report_sink.h"
@@ -36,6 +37,24 @@ struct text_output {
     int reason = 0;    // errno of the first failed write
     bool failed = false;
 };
+
+// The lines of the text (the report's bytes) as --utf8 writes them: each cut of its CR
+// and of the spaces and tabs at its end. `each(line, length, ended)` takes each line's
+// bytes and whether a line end follows it.
+template <typename Each>
+void for_each_utf8_line(const uint8_t *p, std::size_t n, Each each) {
+    for (std::size_t start = 0; start < n;) {
+        const void *line_end = std::memchr(p + start, '\n', n - start);
+        const std::size_t end = line_end != nullptr ? static_cast<std::size_t>(static_cast<const uint8_t *>(line_end) - p) : n;
+        std::size_t cut = end;
+        while (cut > start && (p[cut - 1] == ' ' || p[cut - 1] == '\t' || p[cut - 1] == '\r')) --cut;
+        each(p + start, cut - start, end < n);
+        start = end + 1;
+    }
+}
+
+// Append the text in UTF-8, each line ended by LF alone: the form of --utf8.
+void append_utf8_lines(std::string &held, const uint8_t *p, std::size_t n);
 
 // Begin writing to `fd` in `form`.
 void start_text_output(text_output &out, int fd, text_form form);

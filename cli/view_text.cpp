@@ -12,22 +12,33 @@ constexpr uint32_t replacement = 0xFFFD;
 
 bool is_control(uint32_t c) { return (c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F); }
 
-void append_utf8(std::string &out, uint32_t c) {
+// The UTF-8 bytes of code point c into out (4 bytes of room); returns how many.
+unsigned encode_utf8(uint32_t c, char *out) {
     if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        out[0] = static_cast<char>(c);
+        return 1;
     }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+void append_utf8(std::string &out, uint32_t c) {
+    char bytes[4];
+    out.append(bytes, encode_utf8(c, bytes));
 }
 
 void append_char(std::string &out, uint32_t c, charset cs, bool html) {
@@ -50,9 +61,33 @@ void append_char(std::string &out, uint32_t c, charset cs, bool html) {
 
 }  // namespace
 
+const char html_page_start[] = R"(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+)";
+
+unsigned utf8_of_report_byte(uint8_t c, char *out) { return encode_utf8(is_control(c) ? replacement : c, out); }
+
+namespace {
+
+// A byte that every output takes as it stands: printable ASCII that HTML does not escape.
+bool passes(uint8_t c, bool html) {
+    return c >= 0x20 && c < 0x7F && !(html && (c == '&' || c == '<' || c == '>' || c == '"' || c == '\''));
+}
+
+}  // namespace
+
 void append_text(std::string &out, const uint8_t *p, std::size_t n, text_source source, charset cs,
                  bool html) {
     for (std::size_t i = 0; i < n;) {
+        // Runs of bytes that stand as they are go in at once.
+        std::size_t run = i;
+        while (run < n && passes(p[run], html)) ++run;
+        out.append(reinterpret_cast<const char *>(p + i), run - i);
+        if (run == n) return;
+        i = run;
         uint32_t c = p[i];
         unsigned used = 1;
         if (source == text_source::name && c >= 0x80) {

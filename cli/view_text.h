@@ -30,6 +30,13 @@ enum class text_source : uint8_t {
 void append_text(std::string &out, const uint8_t *p, std::size_t n, text_source source, charset cs,
                  bool html);
 
+// The start of the views' HTML pages, up to their title and styles.
+extern const char html_page_start[];
+
+// The UTF-8 of one byte of a report as the views write it, a control character as
+// U+FFFD, into out (4 bytes of room). Returns the bytes written (1 to 3).
+unsigned utf8_of_report_byte(uint8_t c, char *out);
+
 inline void append_text(std::string &out, const char *s, text_source source, charset cs, bool html) {
     append_text(out, reinterpret_cast<const uint8_t *>(s), std::char_traits<char>::length(s), source, cs,
                 html);

@@ -14,6 +14,7 @@ packages=(
     git                                           # the textconv test
     pkg-config                                    # the installed package used through pkg-config
     groff-base                                    # the man page formatted
+    jq python3-jsonschema                         # JSON output queried and validated by its schema
 )
 # Packages that tests use where they can be had; without them those tests are skipped.
 optional_packages=(

@@ -31,6 +31,7 @@
 #include "captions/caption_table.h"
 #include "captions/captions.h"
 #include "captions/menu_tree.h"
+#include "captions/sections.h"
 #include "contracts/direct_reads.h"
 #include "elements/element_tables.h"
 #include "elements/numbered_row_table.h"
@@ -123,17 +124,6 @@ string collapse(const string &s) {
         out += c;
     }
     return trim_right(out);
-}
-
-// A caption line without its menu-path references: a title for its section.
-string without_references(string s) {
-    const string open = text_of(1351), close = text_of(1352);
-    for (std::size_t a; !open.empty() && (a = s.find(open)) != string::npos;) {
-        const std::size_t b = s.find(close, a + open.size());
-        if (b == string::npos) break;
-        s.erase(a, b + close.size() - a);
-    }
-    return collapse(s);
 }
 
 // A text for a cell of a Markdown table.
@@ -627,31 +617,26 @@ string kept_by_width() {
 
 void write_sections(std::ostream &out) {
     out << "\n## Sections of the report\n";
-    // A section begins at a heading that follows a line which is not one.
-    std::vector<std::vector<uint16_t>> sections;
-    bool previous_heading = false;
-    for (uint16_t e : full_plan) {
-        const bool heading = is_context_element(e);
-        if (sections.empty() || (heading && !previous_heading)) sections.emplace_back();
-        std::vector<uint16_t> &section = sections.back();
-        if (section.empty() || section.back() != e) section.push_back(e);
-        previous_heading = heading;
+    // The sections as the library numbers them, each with the elements of its plan entries.
+    std::vector<std::vector<uint16_t>> sections(section_count);
+    for (std::size_t i = 0; i < full_plan.size(); ++i) {
+        std::vector<uint16_t> &section = sections[plan_sections[i] - 1];
+        if (section.empty() || section.back() != full_plan[i]) section.push_back(full_plan[i]);
     }
 
-    int number = 0;
+    unsigned number = 0;
     for (const std::vector<uint16_t> &section : sections) {
-        string title;
+        uint8_t title_buf[max_section_title];
+        const string title(reinterpret_cast<const char *>(title_buf), section_title(english->rs, ++number, title_buf));
         std::vector<string> printed;
         for (uint16_t e : section) {
-            for (const string &l : caption_lines(e, 0)) {
+            for (const string &l : caption_lines(e, 0))
                 if (!l.empty()) printed.push_back(l);
-                if (title.empty()) title = without_references(collapse(l));
-            }
             if (has_later_caption(e))
                 for (const string &l : caption_lines(e, 1))
                     if (!l.empty()) printed.push_back(l);
         }
-        out << "\n### " << ++number << ". " << (title.empty() ? "Lines without caption" : cell(title)) << "\n\n";
+        out << "\n### " << number << ". " << (title.empty() ? "Lines without caption" : cell(title)) << "\n\n";
         if (!printed.empty()) {
             out << "```text\n";
             for (const string &l : printed) out << l << "\n";

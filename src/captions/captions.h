@@ -23,4 +23,7 @@ void put_text_and_ref(run_state &rs, uint16_t text, uint16_t anchor, uint8_t wid
 // Append the caption of the element and repeat under the cursor.
 void compose_caption(run_state &rs);
 
+// Append the caption of `element` on `repeat`, whatever the feature flags say.
+void compose_caption_of(run_state &rs, uint16_t element, uint16_t repeat);
+
 }  // namespace kds

@@ -3,34 +3,62 @@
 #include "captions/caption_table.h"
 #include "captions/captions.h"
 #include "captions/layout_steps.h"
+#include "output/cell_recorder.h"
 #include "run/feature_flags.h"
 
 namespace kds {
 
-// Append the caption of the element and repeat under the cursor at line_len: a setting
-// line as its text and reference in 40 columns, a caption row as its composition for
-// repeat 0 or for the later repeats. Rows under a feature flag write nothing while the
-// flag is clear; the flag is read from the image at every call. The line is neither
-// cleared nor ended here.
-void compose_caption(run_state &rs) {
+namespace {
+
+// The caption of element e on repeat r: a setting line (its text and reference in 40
+// columns), or a caption row's composition for repeat 0 or for the later repeats, with
+// the row's feature flag (0: none). No steps: the element has no caption.
+struct caption_steps {
+    uint16_t setting_text;  // a setting line's text, or idx_none
+    const step *first;
+    std::size_t count;
+    uint8_t flag;
+};
+
+caption_steps caption_of(uint16_t e, uint16_t r) {
     using caption_table::caption_kind;
-    const uint16_t e = current_element(rs);
-    if (e >= caption_table::caption_lookup.size()) return;
-    const caption_table::caption_entry c = caption_table::caption_lookup[e];
-    switch (c.kind) {
-    case caption_kind::setting:
-        run_steps(rs, {notation::TR(c.arg)});
-        break;
-    case caption_kind::row: {
-        const caption_table::caption_row &row = caption_table::caption_rows[c.arg];
-        if (row.flag != 0 && !feature_flag(row.flag)) return;
-        const bool later = rs.cursor.repeat_index != 0 && row.later.size() != 0;
-        run_steps(rs, later ? row.later : row.first);
-        break;
+    caption_steps c{idx_none, nullptr, 0, 0};
+    if (e >= caption_table::caption_lookup.size()) return c;
+    const caption_table::caption_entry entry = caption_table::caption_lookup[e];
+    if (entry.kind == caption_kind::setting) {
+        c.setting_text = entry.arg;
+        c.count = 1;
+    } else if (entry.kind == caption_kind::row) {
+        const caption_table::caption_row &row = caption_table::caption_rows[entry.arg];
+        const steps &s = r != 0 && row.later.size() != 0 ? row.later : row.first;
+        c = {idx_none, s.begin(), s.size(), row.flag};
     }
-    case caption_kind::none:
-        break;
-    }
+    return c;
+}
+
+void run_caption(run_state &rs, const caption_steps &c) {
+    begin_caption(rs);
+    if (c.setting_text != idx_none)
+        run_steps(rs, {notation::TR(c.setting_text)});
+    else
+        run_steps(rs, c.first, c.count);
+    end_caption(rs);
+}
+
+}  // namespace
+
+// Append the caption of the element and repeat under the cursor at line_len. Rows under
+// a feature flag write nothing while the flag is clear; the flag is read from the image
+// at every call. The line is neither cleared nor ended here.
+void compose_caption(run_state &rs) {
+    const caption_steps c = caption_of(current_element(rs), rs.cursor.repeat_index);
+    if (c.count == 0 || (c.flag != 0 && !feature_flag(c.flag))) return;
+    run_caption(rs, c);
+}
+
+void compose_caption_of(run_state &rs, uint16_t element, uint16_t repeat) {
+    const caption_steps c = caption_of(element, repeat);
+    if (c.count != 0) run_caption(rs, c);
 }
 
 }  // namespace kds

@@ -3,6 +3,7 @@
 #include "captions/captions.h"
 #include "formatters/primitives.h"
 #include "formatters/table_value.h"
+#include "output/cell_recorder.h"
 #include "output/line_buffer.h"
 #include "texts/texts.h"
 
@@ -33,10 +34,12 @@ unsigned entry_number(const run_state &rs) { return rs.cursor.repeat_index + 1u;
 
 void run_one(run_state &rs, step_context &ctx, std::span<const step> s, bool followed);
 
-// Append '-' until the column count reaches w.
+// Append '-' until the column count reaches w; the hyphens belong to the value's cell.
 void fill_hyphens(run_state &rs, step_context &ctx, unsigned w) {
     if (ctx.n >= w) return;
+    const uint16_t before = rs.line_len;
     put_hyphens(rs, static_cast<uint8_t>(w - ctx.n));
+    extend_last_cell(rs, before);
     ctx.n = static_cast<uint8_t>(w);
 }
 
@@ -55,9 +58,16 @@ void run_value(run_state &rs, step_context &ctx, std::span<const step> s, std::s
 void run_one(run_state &rs, step_context &ctx, std::span<const step> s, bool followed) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const step &st = s[i];
+        const uint16_t before = rs.line_len;
         switch (st.kind) {
-        case step_kind::text: put_text(rs, st.a); break;
-        case step_kind::text_padded: put_text_padded(rs, st.a, static_cast<uint8_t>(st.b)); break;
+        case step_kind::text:
+            put_text(rs, st.a);
+            note_caption_span(rs, caption_span_kind::title, before);
+            break;
+        case step_kind::text_padded:
+            put_text_padded(rs, st.a, static_cast<uint8_t>(st.b));
+            note_caption_span(rs, caption_span_kind::title, before, static_cast<uint8_t>(st.b));
+            break;
         case step_kind::text_ref: put_text_and_ref(rs, st.a, st.b, setting_width); break;
         case step_kind::ref: put_ref(rs, st.a, st.b); break;
         case step_kind::ref_padded: put_ref_padded(rs, st.a, st.c, static_cast<uint8_t>(st.b)); break;
@@ -67,9 +77,12 @@ void run_one(run_state &rs, step_context &ctx, std::span<const step> s, bool fol
         case step_kind::digits2:
         case step_kind::digits2s:
         case step_kind::digits1:
+            // Each number is the title of a column of the grid below it.
             for (unsigned i = st.a; i <= st.b; ++i) {
+                const uint16_t at = rs.line_len;
                 if (st.kind == step_kind::digits1) put_char(rs, units_char(i));
                 else put_two_digits(rs, i, 0xFF, st.kind == step_kind::digits2 ? 1 : 0);
+                note_caption_span(rs, caption_span_kind::title, at, static_cast<uint8_t>(rs.line_len - at + st.c));
                 put_spaces(rs, static_cast<uint8_t>(st.c));
             }
             break;

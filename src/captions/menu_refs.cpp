@@ -3,6 +3,7 @@
 // of the setting's text number, and affix text 1352.
 #include "captions/captions.h"
 #include "captions/menu_tree.h"
+#include "output/cell_recorder.h"
 #include "output/line_buffer.h"
 #include "texts/texts.h"
 
@@ -89,14 +90,18 @@ uint8_t build_menu_ref(const run_state &rs, uint16_t text, uint16_t anchor, uint
 void put_ref(run_state &rs, uint16_t text, uint16_t anchor) {
     uint8_t ref[ref_limit + 1];
     uint8_t n = build_menu_ref(rs, text, anchor, ref, ref_limit);
+    const uint16_t start = rs.line_len;
     put_bytes(rs, ref, n);
+    note_caption_span(rs, caption_span_kind::reference, start);
 }
 
 void put_ref_padded(run_state &rs, uint16_t text, uint16_t anchor, uint8_t width) {
     uint8_t ref[ref_limit + 1];
     uint8_t n = build_menu_ref(rs, text, anchor, ref, ref_limit);
     uint8_t k = n < width ? n : width;
+    const uint16_t start = rs.line_len;
     put_bytes(rs, ref, k);
+    note_caption_span(rs, caption_span_kind::reference, start, width);
     put_spaces(rs, pad_count(width, k));
 }
 
@@ -104,7 +109,9 @@ void put_text_and_ref(run_state &rs, uint16_t text, uint16_t anchor, uint8_t wid
     uint8_t work[ref_text_limit];
     uint8_t n = fetch_text(rs, text, work, ref_text_limit);
     uint8_t k = n < width ? n : width;
+    const uint16_t start = rs.line_len;
     put_bytes(rs, work, k);
+    note_caption_span(rs, caption_span_kind::title, start);
     put_char(rs, ' ');
     put_ref_padded(rs, text, anchor, pad_count(width, k + 1u));
 }

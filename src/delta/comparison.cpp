@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "contracts/db_access.h"
+#include "captions/heading_columns.h"
+#include "captions/sections.h"
 #include "delta/delta_steps.h"
 #include "elements/elements.h"
 #include "run/repeat_counts.h"
@@ -13,12 +15,49 @@
 
 namespace kds {
 
+namespace {
+
+// Copy the records and the columns as far as they are used: the side is swapped in and
+// out around every step.
+void copy_records(line_records &to, const line_records &from) {
+    std::memcpy(to.cells, from.cells, from.cell_count * sizeof from.cells[0]);
+    std::memcpy(to.spans, from.spans, from.span_count * sizeof from.spans[0]);
+    to.cell_count = from.cell_count;
+    to.span_count = from.span_count;
+    to.open_depth = from.open_depth;
+    to.open_cell = from.open_cell;
+    to.caption_start = from.caption_start;
+    to.caption_end = from.caption_end;
+    to.composing_caption = from.composing_caption;
+}
+
+void copy_columns(heading_columns &to, const heading_columns &from) {
+    std::memcpy(to.columns, from.columns, from.count * sizeof from.columns[0]);
+    std::memcpy(to.pool, from.pool, from.pool_used);
+    to.count = from.count;
+    to.layers = from.layers;
+    to.pool_used = from.pool_used;
+    to.group = from.group;
+    to.generation = from.generation;
+    to.last_heading = from.last_heading;
+    to.last_repeat = from.last_repeat;
+}
+
+}  // namespace
+
 void save_snapshot(const run_state &rs, delta_snapshot &s) {
     std::memcpy(s.line, rs.line_buf, rs.line_len);
     s.length = rs.line_len;
     s.cursor = rs.cursor;
     s.scan = rs.scan_record;
     s.scan_ended = rs.scan_ended;
+    copy_records(s.records, rs.records);
+    copy_columns(s.columns, rs.columns);
+}
+
+delta_line line_of(const delta_snapshot &s) {
+    const uint16_t e = *s.cursor.position;
+    return {s.line, s.length, e, s.cursor.repeat_index, section_of(e), &s.records, &s.columns};
 }
 
 bool same_lines(const delta_snapshot &a, const delta_snapshot &b) {
@@ -32,16 +71,10 @@ void clear_context(context_list &c) {
     c.anchor = no_anchor;
 }
 
-bool begins_heading_group(uint16_t element, uint16_t repeat) {
-    // The number below, not the plan entry before: a heading below a non-heading begins a group.
-    return is_context_element(element) && repeat == 0 && element > 0 &&
-           !is_context_element(static_cast<uint16_t>(element - 1));
-}
-
 void note_context_line(context_list &c, uint16_t element, uint16_t repeat, const uint8_t *line,
                        uint16_t length) {
     if (!is_context_element(element)) return;
-    if (begins_heading_group(element, repeat)) c.count = 0;
+    if (starts_heading_group(element, repeat)) c.count = 0;
     if (c.count >= max_context_lines) return;
     const uint16_t n = length < line_capacity ? length : static_cast<uint16_t>(line_capacity);
     std::memcpy(c.lines[c.count], line, n);
@@ -62,7 +95,7 @@ void report_context_block(const delta_sink &sink, context_list &c, bool before_l
 namespace {
 
 // Swap a side's place in (its cursor and station scan: all that a cursor step reads
-// and writes) and select its image. The side's line stays in its snapshot.
+// and writes) and select its image. The rest of the side's state stays in its snapshot.
 void enter_side(run_state &rs, const delta_side &s) {
     rs.cursor = s.snap->cursor;
     rs.scan_record = s.snap->scan;
@@ -76,14 +109,29 @@ void leave_side(const run_state &rs, delta_side &s) {
     s.snap->scan_ended = rs.scan_ended;
 }
 
-// Compose the line under the side's cursor. A rendering starts the line afresh, so the
-// side's line is swapped in only for an element that keeps what the line holds.
+// Compose the line under the side's cursor. A rendering starts the line and its records
+// afresh, and only a heading line changes the columns of its group; so the side's line
+// is swapped in only for an element that keeps what the line holds, and its columns
+// only for a heading line.
 void render_line(run_state &rs, const delta_side &s) {
-    if (keeps_line(current_element(rs))) {
+    const uint16_t e = current_element(rs);
+    if (keeps_line(e)) {
         std::memcpy(rs.line_buf, s.snap->line, s.snap->length);
         rs.line_len = s.snap->length;
     }
+    if (notes_heading(e)) copy_columns(rs.columns, s.snap->columns);
     render_element_line(rs);
+}
+
+// Keep what the rendering made in the side's snapshot: the line, its records and the
+// place, and the columns when the line was a heading.
+void keep_rendering(const run_state &rs, delta_side &s) {
+    delta_snapshot &snap = *s.snap;
+    std::memcpy(snap.line, rs.line_buf, rs.line_len);
+    snap.length = rs.line_len;
+    leave_side(rs, s);
+    copy_records(snap.records, rs.records);
+    if (notes_heading(current_element(rs))) copy_columns(snap.columns, rs.columns);
 }
 
 uint16_t element_of(const delta_side &s) { return *s.snap->cursor.position; }
@@ -92,7 +140,7 @@ uint16_t element_of(const delta_side &s) { return *s.snap->cursor.position; }
 // that group from now on.
 void note_group(const run_state &rs, delta_side &s) {
     const delta_snapshot &snap = *s.snap;
-    if (!begins_heading_group(element_of(s), snap.cursor.repeat_index)) return;
+    if (!starts_heading_group(element_of(s), snap.cursor.repeat_index)) return;
     s.group.entry = static_cast<uint16_t>(snap.cursor.position - rs.plan.first);
     s.group.length = snap.length < line_capacity ? snap.length : static_cast<uint16_t>(line_capacity);
     std::memcpy(s.group.heading, snap.line, s.group.length);
@@ -101,7 +149,7 @@ void note_group(const run_state &rs, delta_side &s) {
 void render_side(run_state &rs, delta_side &s) {
     enter_side(rs, s);
     render_line(rs, s);
-    save_snapshot(rs, *s.snap);
+    keep_rendering(rs, s);
     note_group(rs, s);
 }
 
@@ -116,7 +164,7 @@ void advance_and_render_side(run_state &rs, delta_side &s) {
     enter_side(rs, s);
     s.more = advance_cursor(rs);
     render_line(rs, s);
-    save_snapshot(rs, *s.snap);
+    keep_rendering(rs, s);
     note_group(rs, s);
 }
 
@@ -165,13 +213,13 @@ void align_places(run_state &rs, delta_side &old_side, delta_side &new_side, con
         while (place_of(rs, old_side) < place_of(rs, new_side) && old_side.more) {
             report_group(sink, old_side, reported_group);
             if (element_of(old_side) == context.anchor) report_context_block(sink, context, true);
-            sink.lost_line(sink.context, {old_side.snap->line, old_side.snap->length});
+            sink.lost_line(sink.context, line_of(*old_side.snap));
             advance_and_render_side(rs, old_side);
         }
         while (place_of(rs, old_side) > place_of(rs, new_side) && new_side.more) {
             report_group(sink, new_side, reported_group);
             if (element_of(new_side) == context.anchor) report_context_block(sink, context, false);
-            sink.new_line(sink.context, {new_side.snap->line, new_side.snap->length});
+            sink.new_line(sink.context, line_of(*new_side.snap));
             advance_and_render_side(rs, new_side);
         }
     }
@@ -197,6 +245,8 @@ void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_sid
             delta_segment segments[max_segments];
             delta_change change;
             cut_changed_line(o.line, o.length, n.line, n.length, segments, change);
+            change.old_line = line_of(o);
+            change.new_line = line_of(n);
             sink.changed_line(sink.context, change);
         }
         advance_side(rs, old_side);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "captions/sections.h"
 #include "contracts/db_access.h"
 #include "delta/delta_steps.h"
 #include "elements/run_start.h"
@@ -81,7 +82,11 @@ bool report_title_block(run_state &rs, const delta_call &c, const delta_sink &si
     delta_segment segments[max_segments];
     delta_change first_lines;
     const bool differ = !same_lines(o, w);
-    if (differ) cut_changed_line(o.line, o.length, w.line, w.length, segments, first_lines);
+    if (differ) {
+        cut_changed_line(o.line, o.length, w.line, w.length, segments, first_lines);
+        first_lines.old_line = line_of(o);
+        first_lines.new_line = line_of(w);
+    }
     delta_title title{reinterpret_cast<const uint8_t *>(text), text != nullptr ? n : 0,
                       c.old_name, c.t.old_date, c.t.old_time,
                       c.new_name, c.t.new_date, c.t.new_time,
@@ -104,6 +109,7 @@ bool compare_sides(run_state &rs, int mode, void *old_db, void *new_db, const de
                    const delta_sink &sink) {
     begin_side(rs, mode, old_db, *c.old_snap);
     begin_side(rs, mode, new_db, *c.new_snap);
+    announce_sections(rs, sink.section, sink.context);
     bool title_reported = report_title_block(rs, c, sink);
     delta_side old_side{c.old_snap, old_db, true};
     delta_side new_side{c.new_snap, new_db, true};

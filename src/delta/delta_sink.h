@@ -11,12 +11,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "output/report_sink.h"
+#include "run/line_records.h"
+
 namespace kds {
 
-// A report line of one side, line ends included.
+// A report line of one side, line ends included, with its element, repeat and section
+// and what its composition recorded: its value cells and caption, and the columns of
+// its group. A heading line kept as context has its text only (records and columns null).
 struct delta_line {
     const uint8_t *text;
     unsigned length;
+    uint16_t element = 0;
+    uint16_t repeat = 0;
+    uint16_t section = 0;
+    const line_records *records = nullptr;
+    const heading_columns *columns = nullptr;
 };
 
 // One column of a changed line, over the new line with its trailing white space cut.
@@ -111,6 +121,8 @@ struct delta_sink {
     // whenever a difference lies in another group than the one given last. Null for a
     // sink that does not count by group.
     void (*group)(void *context, const delta_group &group);
+    // Each section of the plan with its title, before the title block; may be null.
+    void (*section)(void *context, const report_section &section) = nullptr;
 };
 
 }  // namespace kds

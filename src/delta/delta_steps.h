@@ -15,19 +15,27 @@ namespace kds {
 
 // One side's rendering state between its steps: the whole composed text with its
 // length, the whole cursor, the station scan position and whether that scan has ended.
-// Around a cursor step only the side's place (cursor and scan) is swapped in and out;
-// its text is kept after each rendering, and swapped in only for an element whose
-// rendering keeps what the line holds.
+// With it, the records of the composed line and the columns of its group, which views
+// of the comparison read. Around a cursor step only the side's place (cursor and scan) is
+// swapped in and out; its line, records and columns are kept after each rendering, its
+// line swapped in only for an element whose rendering keeps what the line holds, its
+// columns only for a heading line.
 struct delta_snapshot {
     uint8_t line[line_capacity];
     uint16_t length;
     plan_cursor cursor;
     uint16_t scan;
     bool scan_ended;
+    line_records records;
+    heading_columns columns;
 };
 
 // Copy the current rendering state into s.
 void save_snapshot(const run_state &rs, delta_snapshot &s);
+
+// The composed text of a side as a line of the comparison, with its element, repeat and
+// records.
+delta_line line_of(const delta_snapshot &s);
 
 // True when both snapshots hold the same composed text.
 bool same_lines(const delta_snapshot &a, const delta_snapshot &b);
@@ -91,10 +99,6 @@ struct context_list {
 
 // An empty list without anchor.
 void clear_context(context_list &c);
-
-// Whether the line of `element`, repeat `repeat`, begins a heading group: the first
-// repeat of a heading whose number below is no heading.
-bool begins_heading_group(uint16_t element, uint16_t repeat);
 
 // Keep the new side's line of `element`, repeat `repeat`, when the element is a heading:
 // the first repeat of a heading below a non-heading element starts a new group; at most

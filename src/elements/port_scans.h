@@ -11,6 +11,7 @@
 #include "elements/port_row_table.h"
 #include "formatters/primitives.h"
 #include "formatters/record_element.h"
+#include "output/cell_recorder.h"
 #include "run/run_state.h"
 
 namespace kds {
@@ -28,9 +29,10 @@ inline uint16_t module_type_of(uint16_t slot) {
 }
 
 // The port at the repeat index as four digits: slot, then port counted from 1, leading
-// zeros kept (slot 1, port 0 shows as 0101).
+// zeros kept (slot 1, port 0 shows as 0101). Its cell names the module record of the slot.
 inline void put_port_digits(run_state &rs) {
     const uint16_t r = rs.cursor.repeat_index;
+    recorded_cell port(rs, {port_row_table::module_table, static_cast<uint16_t>(r / 100u), no_index});
     put_two_digits(rs, r / 100u, 0xFF, 1);
     put_two_digits(rs, r % 100u + 1u, 0xFF, 1);
 }

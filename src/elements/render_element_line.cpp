@@ -1,9 +1,11 @@
 // The element renderer: the caption, the value and the line ends of the element and
 // repeat under the cursor.
 #include "captions/captions.h"
+#include "captions/heading_columns.h"
 #include "captions/layout_steps.h"
 #include "elements/element_tables.h"
 #include "elements/elements.h"
+#include "output/cell_recorder.h"
 #include "output/line_buffer.h"
 #include "run/feature_flags.h"
 #include "run/plan_cursor.h"
@@ -43,12 +45,14 @@ bool takes_group_end(const run_state &rs, const group_end_rule &g) {
 void render_element_line(run_state &rs) {
     const uint16_t e = current_element(rs);
     if (!keeps_line(e)) rs.line_len = 0;
+    clear_line_records(rs);
     compose_caption(rs);
     if (e < element_limit) {
         write_value(rs, element_tables::value_table[e]);
         if (takes_group_end(rs, element_tables::group_end_table[e])) end_line(rs);
     }
     end_line(rs);
+    note_heading_line(rs);
 }
 
 }  // namespace kds

@@ -1,5 +1,6 @@
 #include "elements/run_start.h"
 
+#include "captions/heading_columns.h"
 #include "elements/elements.h"
 #include "output/line_buffer.h"
 #include "run/print_plans.h"
@@ -14,6 +15,7 @@ void prepare_run(run_state &rs, int mode) {
     bind_text_tables(rs);
     select_plan(rs);
     rs.cursor.aux = 0;
+    clear_heading_columns(rs);
 }
 
 void begin_report(run_state &rs) {

@@ -3,12 +3,14 @@
 // the slots by the name of their type (element 292).
 #include <initializer_list>
 
+#include "contracts/direct_reads.h"
 #include "elements/port_row_table.h"
 #include "elements/port_scans.h"
 #include "elements/row_handlers.h"
 #include "formatters/primitives.h"
 #include "formatters/record_element.h"
 #include "formatters/table_value.h"
+#include "output/cell_recorder.h"
 #include "output/line_buffer.h"
 #include "texts/texts.h"
 
@@ -109,6 +111,7 @@ void print_slot_port_row(run_state &rs) {
         put_call_number(rs, logical, 6, align_left);
         return;
     }
+    recorded_cell no_station(rs, {call_number_table, no_index, no_index}, false);
     put_hyphens(rs, 7);
 }
 
@@ -117,6 +120,7 @@ void print_module_row(run_state &rs) {
     if (text == no_module_name) return;
     put_two_digits(rs, static_cast<uint8_t>(rs.cursor.repeat_index), 0xFF, 0);
     put_spaces(rs, 8);
+    recorded_cell name(rs, {module_table, rs.cursor.repeat_index, no_index});
     put_text(rs, text);
 }
 

@@ -6,6 +6,7 @@
 #include "elements/row_handlers.h"
 #include "formatters/primitives.h"
 #include "formatters/record_element.h"
+#include "output/cell_recorder.h"
 
 namespace kds {
 
@@ -54,7 +55,9 @@ uint8_t count_stations() {
     return count;
 }
 
+// The count's cell names the first of the tables whose entries it counts.
 void print_station_count(run_state &rs) {
+    recorded_cell count(rs, {rule.entry_tables[0], no_index, no_index});
     put_word_number(rs, count_stations(), 0, align_left, max_word_digits);
 }
 

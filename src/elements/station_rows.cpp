@@ -10,6 +10,7 @@
 #include "formatters/primitives.h"
 #include "formatters/record_element.h"
 #include "formatters/table_value.h"
+#include "output/cell_recorder.h"
 #include "output/line_buffer.h"
 #include "run/repeat_counts.h"
 #include "texts/texts.h"
@@ -90,6 +91,7 @@ void print_scan_row(run_state &rs) {
             // A name that begins with its end byte shows no characters, but its entry
             // number is already on the line: take it back, the position is skipped.
             rs.line_len = start;
+            drop_cells_from(rs, start);
             continue;
         }
         put_spaces(rs, pad_count(scan_value_width, n));
@@ -110,6 +112,7 @@ void print_number_list_row(run_state &rs) {
         if (read_indexed_record(number_list_table, rs.cursor.repeat_index, record) == 0 || record[0] == empty_entry) continue;
         put_word_number(rs, rs.cursor.repeat_index, number_width, align_right, max_word_digits);
         put_spaces(rs, number_gap);
+        recorded_cell digits(rs, {number_list_table, rs.cursor.repeat_index, no_index});
         append_word_digit_pairs(rs, record, number_digit_elements);
         return;
     }
@@ -126,6 +129,7 @@ void print_station_code_row(run_state &rs) {
         put_call_number_cell(rs, rs.cursor.repeat_index);
         put_text(rs, code_label_text);
         put_char(rs, ' ');
+        recorded_cell shown(rs, {code_table, rs.cursor.repeat_index, no_index});
         put_two_digits(rs, (code & 0xFFu) + 1u, 0xFF, 1);
         return;
     }

@@ -7,17 +7,18 @@
 #include "formatters/composite_renderings.h"
 #include "formatters/primitives.h"
 #include "formatters/record_element.h"
+#include "output/cell_recorder.h"
 #include "output/line_buffer.h"
 
 namespace kds {
 
 namespace {
 
-constexpr int column_table = 57;
+constexpr uint16_t column_table = 57;
 constexpr uint16_t columns = 8;
 constexpr uint8_t column_gap = 2;
 
-constexpr int prefix_table = 96;
+constexpr uint16_t prefix_table = 96;
 constexpr uint16_t prefix_entries = 10;
 constexpr unsigned prefix_elements = 4;
 constexpr uint8_t empty_prefix = 0xFF;  // first byte of an empty prefix entry; also "no prefix set"
@@ -28,16 +29,22 @@ constexpr uint8_t no_separator = 0xFF;
 
 // For column i from 0 to 7, entry (element 0, i) of table 57: the low byte of its
 // element 0 as two digits (tens '0' blanked), or "--" without the entry; two spaces after
-// each column.
+// each column. Each column is a cell of its own, its entry reached through the record.
 uint8_t render_eight_columns(run_state &rs, const table_read &read) {
     const uint16_t key = record_element(read.record, 0);
+    const record_address via = {read.table, read.idx1, read.idx2};
+    drop_open_cell(rs);
     alignas(8) uint8_t entry[max_record_bytes] = {};
     for (uint16_t i = 0; i < columns; ++i) {
-        if (static_cast<uint8_t>(db_rddtb(column_table, key, i, entry)) != 0) {
+        const uint16_t start = rs.line_len;
+        const bool present = static_cast<uint8_t>(db_rddtb(column_table, key, i, entry)) != 0;
+        if (present) {
             put_two_digits(rs, element_low_byte(entry, 0), no_separator, 0);
         } else {
             put_hyphens(rs, 2);
         }
+        add_value_cell(rs, {start, static_cast<uint16_t>(rs.line_len - start), {column_table, key, i}, via, present,
+                            false});
         put_spaces(rs, column_gap);
     }
     return read.count;
@@ -59,6 +66,10 @@ uint8_t render_prefixed_number(run_state &rs, const table_read &read) {
         std::memset(prefix, 0xFF, sizeof prefix);
         if (static_cast<uint8_t>(db_rddtb(prefix_table, key, i, prefix)) == 0 || prefix[0] == empty_prefix)
             continue;
+        // The cell shows the prefix entry, reached through the record.
+        open_value_cell(rs, {prefix_table, key, i});
+        set_cell_present(rs, true);
+        close_value_cell(rs);
         const uint8_t shown = append_word_digit_pairs(rs, prefix, prefix_elements);
         return static_cast<uint8_t>(shown + append_word_digit_pairs(rs, read.record + 2, read.count));
     }

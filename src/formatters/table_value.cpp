@@ -6,6 +6,7 @@
 
 #include "contracts/db_access.h"
 #include "formatters/renderings.h"
+#include "output/cell_recorder.h"
 
 namespace kds {
 
@@ -37,12 +38,19 @@ uint8_t format_table_value(run_state &rs, int table, uint16_t idx1, uint16_t idx
         store_element(local, 1, key_marker);
     }
 
+    // The cell names the record read; a keyed table's record is the entry at the scan
+    // position, whatever the indexes say.
+    const bool keyed = is_keyed_table(table);
+    open_value_cell(rs, {static_cast<uint16_t>(table), keyed ? rs.scan_record : idx1, keyed ? no_index : idx2}, keyed);
     const uint8_t count = static_cast<uint8_t>(db_rddtb(table, idx1, idx2, buf));
-    if (count == 0) return 0;
-
-    const rendering render = rendering_of(table);
-    if (render == nullptr) return count;
-    return render(rs, table_read{static_cast<uint16_t>(table), idx1, idx2, count, buf});
+    set_cell_present(rs, count != 0);
+    uint8_t result = count;
+    if (count != 0) {
+        const rendering render = rendering_of(table);
+        if (render != nullptr) result = render(rs, table_read{static_cast<uint16_t>(table), idx1, idx2, count, buf});
+    }
+    close_value_cell(rs);
+    return result;
 }
 
 uint8_t value_width(int table, uint16_t idx1, uint16_t idx2) {

@@ -10,19 +10,40 @@
 
 #include <cstdint>
 
+#include "run/line_records.h"
+
 namespace kds {
 
+// With its text, a line carries what its composition recorded: its section, whether it
+// is a heading line and whether it begins a new group of headings, its value cells and
+// caption spans, and the columns of its group (run/line_records.h).
 struct report_line {
     uint16_t element;     // element number
     uint16_t repeat;      // repeat index the line was rendered at (100 x slot + port in port lists)
     const uint8_t *text;  // not terminated
     unsigned length;
+    uint16_t section = 0;
+    bool heading = false;
+    bool begins_group = false;
+    const line_records *records = nullptr;
+    const heading_columns *columns = nullptr;
+};
+
+// A section of the report: its number and its title in the report's language (the
+// report's own bytes, runs of spaces as one); length 0 for a section without caption.
+struct report_section {
+    uint16_t number;
+    const uint8_t *title;
+    unsigned title_length;
 };
 
 struct report_sink {
     void *context;
     // One line, in report order. Returns false to end the run: the sink's output failed.
     bool (*line)(void *context, const report_line &line);
+    // Each section that the run's plan prints, in order, before the first line; a sink
+    // without a use for them leaves it null.
+    void (*section)(void *context, const report_section &section) = nullptr;
 };
 
 }  // namespace kds

@@ -101,4 +101,11 @@ inline constexpr auto context_flags = make_context_flags();
 // Context flag of an element number; numbers beyond the table have none.
 constexpr bool is_context_element(uint16_t e) { return e < context_flag_limit && context_flags[e]; }
 
+// True when the line of element e, repeat r, begins a new group of heading lines: the
+// first repeat of a heading whose element number is one above a line that is no
+// heading (the number below, whatever entry precedes it in the plan).
+constexpr bool starts_heading_group(uint16_t e, uint16_t r) {
+    return is_context_element(e) && r == 0 && e > 0 && !is_context_element(static_cast<uint16_t>(e - 1));
+}
+
 }  // namespace kds

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "contracts/db_access.h"
+#include "run/line_records.h"
 
 namespace kds {
 
@@ -79,6 +80,9 @@ struct run_state {
     const void *texts[text_family_count][text_row_entries];
     // Record buffer of the table value formatter.
     alignas(8) uint8_t record_buf[max_record_bytes];
+    // The value cells and caption spans of the line, and the columns of its group.
+    line_records records;
+    heading_columns columns;
 };
 
 // Element number under the cursor.

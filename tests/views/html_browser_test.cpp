@@ -17,19 +17,12 @@
 #include "delta_tally.h"
 #include "event_recorder.h"
 #include "file_text.h"
+#include "headless_chromium.h"
 
 namespace {
 
-const char *const chromium_flags =
-    " --headless --no-sandbox --disable-gpu --disable-quic --no-first-run --disable-background-networking"
-    " --disable-component-update --disable-sync";
-
-// The Chromium of the machine, or empty.
-std::string find_chromium() {
-    for (const char *candidate : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
-        if (access(candidate, X_OK) == 0) return candidate;
-    return "";
-}
+using kds_test::find_chromium;
+using kds_test::occurrences;
 
 // A fresh folder under the test's temporary folder.
 std::string fresh_dir(const std::string &tag) {
@@ -41,15 +34,7 @@ std::string fresh_dir(const std::string &tag) {
 // output to `out`; a fresh profile each time.
 kds_test::command_result chromium(const std::string &browser, const std::string &action, const std::string &page,
                                   const std::string &out) {
-    std::string profile = fresh_dir("chromium_profile");
-    return kds_test::run_command("timeout 120 " + browser + chromium_flags + " --user-data-dir=" + profile + " " +
-                                 action + " file://" + page + " > " + out);
-}
-
-std::size_t occurrences(const std::string &text, const std::string &part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
+    return kds_test::run_chromium(browser, fresh_dir("chromium_profile"), action, page, out);
 }
 
 TEST(HtmlPageInBrowser, SamplePairRendersWithItsRowsAndEscapedNames) {

@@ -136,7 +136,11 @@ TEST(DeltaViewCommand, UsageErrorsAndFailures) {
     const usage_case cases[] = {
         {pair + " --color=sometimes", 2, "'sometimes' is not a value of --color"},
         {pair + " --color --html", 2, "exclude each other"},
-        {" report " + office + " --html", 2, "--html does not apply to report"},
+        {" report " + office + " --html --json", 2, "--html and --json exclude each other"},
+        {pair + " --json --html", 2, "--html and --json exclude each other"},
+        {pair + " --json --color=always", 2, "--color and --json exclude each other"},
+        {pair + " --json --stat", 2, "--stat and --json exclude each other"},
+        {" check " + office + " --json", 2, "--json does not apply to check"},
         {" report " + office + " --color=never", 2, "--color=never does not apply to report"},
         {pair + " --html -o /nonexistent-directory/page.html", 1, "/nonexistent-directory/page.html"},
         {pair + " --color -o /dev/full", 1, "cannot write /dev/full: No space left on device"},

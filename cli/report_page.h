@@ -1,0 +1,42 @@
+// The report as one self-contained HTML page, in the style of the delta page: a table of
+// contents of the report's sections, then each section with its lines in a monospace
+// table that keeps the report's columns. Every value carries its record as its title,
+// shown on hover; a run of list rows whose values all have no record is folded into one
+// row. The page is written one line at a time as the report is rendered.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "output/report_sink.h"
+
+namespace kds_cli {
+
+struct report_page {
+    std::FILE *out = nullptr;
+    std::string name;          // the image file's name, for the page's title
+    bool write_failed = false;
+    bool started = false;      // the head and the contents are written
+    std::string contents;      // the entries of the contents, until the first line
+    std::vector<std::string> titles;  // "8. Title" of each section by number, as HTML
+    uint16_t section = 0;      // the section whose table is open, 0 before the first
+    // A run of list rows without any record, held until it ends: its element, its first
+    // and last repeat, how many rows, the first row as written, and the empty lines that
+    // follow the last.
+    uint16_t fold_element = 0;
+    uint16_t fold_first = 0;
+    uint16_t fold_last = 0;
+    unsigned fold_rows = 0;
+    std::string fold_first_row;
+    unsigned fold_trailing = 0;
+    std::string text;  // what is being written
+};
+
+kds::report_sink report_page_sink(report_page &p);
+
+// Write what the page still holds and its end. False when any write failed.
+bool finish_report_page(report_page &p);
+
+}  // namespace kds_cli

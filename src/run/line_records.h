@@ -1,0 +1,105 @@
+// What the composition of a line records besides its text: every value cell with the
+// record it shows, the spans of its caption (column titles and menu-path references),
+// and, across lines, the columns that the heading lines of the current group set up.
+// All of it lives in fixed space in the run state; views read it to tell which record
+// a value comes from and under which column it stands. The report's bytes do not
+// depend on it.
+#pragma once
+
+#include <cstdint>
+
+namespace kds {
+
+// Table number of an address that names no record.
+inline constexpr uint16_t no_table = 0xFFFF;
+
+// One record of the configuration: its table and the two indexes as read (0xFFFF: no
+// index). For the keyed tables 83 and 238, idx1 holds the entry key.
+struct record_address {
+    uint16_t table;
+    uint16_t idx1;
+    uint16_t idx2;
+};
+
+// A value cell of the line: where it was written, from which record, and whether the
+// record exists. `via` is the record read first where the value was reached through
+// it (a station index whose call number table 56 holds, a link to another table);
+// via.table is no_table for a value read directly.
+struct value_cell {
+    uint16_t start;   // offset in line_buf
+    uint16_t length;  // bytes written, hyphens filling its column included
+    record_address record;
+    record_address via;
+    bool present;
+    bool keyed;  // record.idx1 is the entry key of a keyed table
+};
+
+// Most value cells one element and repeat records; a line never shows more (16 values
+// and a number cell in the widest rows). Cells beyond are not recorded.
+inline constexpr unsigned max_cells = 32;
+
+// A span of the caption: a column title (text or column number) or a menu-path
+// reference, at an offset of line_buf. `width` is the field it takes, its padding
+// included (a text or reference cut or padded to a width); `length` what was printed.
+enum class caption_span_kind : uint8_t { title, reference };
+
+struct caption_span {
+    uint16_t start;
+    uint8_t length;
+    uint8_t width;
+    caption_span_kind kind;
+};
+
+inline constexpr unsigned max_caption_spans = 24;
+
+// The records of the line being composed, cleared with the line.
+struct line_records {
+    value_cell cells[max_cells];
+    uint8_t cell_count;
+    uint8_t open_depth;  // value cells being written, one inside the other
+    uint8_t open_cell;   // the outermost of them, or no_open_cell when it was not recorded
+    uint16_t caption_start;  // the caption: [caption_start, caption_end) of line_buf
+    uint16_t caption_end;
+    bool composing_caption;
+    caption_span spans[max_caption_spans];
+    uint8_t span_count;
+};
+
+inline constexpr uint8_t no_open_cell = 0xFF;
+
+// A column of the heading lines of the current group: the report column it starts at,
+// its title and reference (bytes in the pool of heading_columns), and the header line
+// it came from (a later header line covers an earlier one where both have a column).
+struct heading_column {
+    uint8_t start;
+    uint8_t layer;
+    uint16_t title;  // offset in the pool
+    uint8_t title_length;
+    uint16_t ref;
+    uint8_t ref_length;
+};
+
+inline constexpr unsigned max_heading_columns = 40;
+inline constexpr unsigned heading_pool_size = 768;
+
+// The columns that the heading lines of the current group set up, from the first header
+// line on; emptied when a new group of headings begins. `group` is the element whose
+// heading began the group (no_heading_group before the first), `generation` counts the changes
+// (a view may keep what it made of the columns while it stays), `last_heading` the plan
+// entry and repeat of the heading line taken last, so that a line rendered twice counts
+// once.
+struct heading_columns {
+    heading_column columns[max_heading_columns];
+    uint8_t count;
+    uint8_t layers;
+    uint16_t pool_used;
+    uint16_t group;
+    uint32_t generation;
+    const uint16_t *last_heading;
+    uint16_t last_repeat;
+    uint8_t pool[heading_pool_size];
+};
+
+inline constexpr uint16_t no_heading_group = 0;  // element 0 is no heading
+
+}  // namespace kds

@@ -1,0 +1,117 @@
+// The report's HTML page as the tool writes it: each value names its record, runs of list
+// rows without records are folded, names from the image are text; and in headless
+// Chromium (where it can be had) the page renders, every contents link has its section,
+// and following a link brings its section to the top. The screenshot stays in the build
+// folder, for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "command_run.h"
+#include "file_text.h"
+#include "headless_chromium.h"
+#include "scratch_dir.h"
+
+namespace {
+
+using kds_test::read_file;
+using kds_test::run_command;
+
+using kds_test::find_chromium;
+using kds_test::occurrences;
+
+// The showcase with station index 1 named like a script, and its page.
+struct showcase_page {
+    kds_test::scratch_dir dir;
+    std::string page;
+    std::string text;
+
+    showcase_page() {
+        std::string image = read_file(KDS_SOURCE_DIR "/samples/showcase.kds");
+        const std::string name = "rec 55 1 - chars \"Front office\"";
+        const std::size_t at = image.find(name);
+        if (at == std::string::npos) return;
+        image.replace(at, name.size(), "rec 55 1 - chars \"<script>alert(1)</script>\"");
+        std::ofstream(dir / "showcase.kds", std::ios::binary) << image;
+        page = dir / "report.html";
+        kds_test::command_result r =
+            run_command(std::string(KDS_CLI) + " report " + dir / "showcase.kds" + " --html -o " + page);
+        if (r.status == 0) text = read_file(page);
+    }
+};
+
+TEST(ReportPage, ValuesNameTheirRecordsAndEmptyRowsFold) {
+    showcase_page p;
+    ASSERT_FALSE(p.text.empty());
+    EXPECT_EQ(p.text.rfind("<!DOCTYPE html>", 0), 0u);
+    // A value and its record; a call number and the record it was reached through; a
+    // value of a record that does not exist.
+    EXPECT_NE(p.text.find("<span class=\"v\" title=\"table 55, record 0\">Reception</span>"), std::string::npos);
+    EXPECT_NE(p.text.find("title=\"table 56, record 1 (through table 460, record 0)\">101</span>"),
+              std::string::npos);
+    EXPECT_NE(p.text.find("<span class=\"v absent\" title=\"table 57, record 0, 7 (through table 78, record 0); no "
+                          "record\">--</span>"),
+              std::string::npos);
+    // The station indexes 30 to 123 of element 16 have no records: one row.
+    EXPECT_NE(p.text.find("<tr class=\"fold\"><td>rows 31\u2013124: no values</td></tr>"), std::string::npos);
+    // A single row without records stays a row.
+    EXPECT_TRUE(std::regex_search(p.text, std::regex("<tr><td>03   </td></tr>\n<tr><td>04   <span")));
+    // The name is text.
+    EXPECT_NE(p.text.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    EXPECT_EQ(p.text.find("<script"), std::string::npos);
+    // A contents entry and a section for every section of the full report.
+    EXPECT_EQ(occurrences(p.text, "<li><a href=\"#s"), 103u);
+    EXPECT_EQ(occurrences(p.text, "<section id=\"s"), 103u);
+
+    kds_test::command_result short_page =
+        run_command(std::string(KDS_CLI) + " report " + p.dir / "showcase.kds" + " --short --html");
+    EXPECT_EQ(short_page.status, 0);
+    EXPECT_LT(occurrences(short_page.output, "<section id=\"s"), 103u);
+    EXPECT_EQ(occurrences(short_page.output, "<section id=\"s"), occurrences(short_page.output, "<li><a href=\"#s"));
+}
+
+TEST(ReportPageInBrowser, ContentsLeadToTheirSections) {
+    const std::string browser = find_chromium();
+    if (browser.empty()) GTEST_SKIP() << "Chromium is not installed (Debian package chromium): the page is not rendered";
+    showcase_page p;
+    ASSERT_FALSE(p.text.empty());
+    auto chromium = [&](const std::string &action, const std::string &page, const std::string &out) {
+        kds_test::scratch_dir profile;
+        return kds_test::run_chromium(browser, profile.path(), action, page, out);
+    };
+
+    // Every contents link names a section of the page, whose heading is the link's text.
+    ASSERT_EQ(chromium("--dump-dom", p.page, p.dir / "dom.html").status, 0);
+    const std::string dom = read_file(p.dir / "dom.html");
+    const std::regex link("<li><a href=\"#(s[0-9]+)\">([^<]*)</a></li>");
+    unsigned links = 0;
+    for (std::sregex_iterator it(dom.begin(), dom.end(), link), end; it != end; ++it, ++links)
+        EXPECT_EQ(occurrences(dom, "<section id=\"" + (*it)[1].str() + "\">\n<h2>" + (*it)[2].str() + "</h2>"), 1u)
+            << (*it)[0];
+    EXPECT_EQ(links, 103u);
+    EXPECT_EQ(dom.find("<script"), std::string::npos);
+
+    // A copy of the page follows the link of section 77 and notes the section at the top.
+    std::string page = p.text;
+    page.replace(page.rfind("</body>"), 7,
+                 "<script>document.querySelector('a[href=\"#s77\"]').click();"
+                 "addEventListener('load', () => { const s = document.elementFromPoint(40, 5).closest('section');"
+                 "document.body.setAttribute('data-top', s ? s.id : 'none'); });</script></body>");
+    std::ofstream(p.dir / "follow.html", std::ios::binary) << page;
+    ASSERT_EQ(chromium("--window-size=1100,700 --dump-dom", p.dir / "follow.html", p.dir / "followed.html").status,
+              0);
+    EXPECT_NE(read_file(p.dir / "followed.html").find("<body data-top=\"s77\">"), std::string::npos);
+
+    const std::string shot = std::string(KDS_VIEW_OUTPUT_DIR) + "/report-page.png";
+    std::remove(shot.c_str());
+    kds_test::command_result taken = chromium("--window-size=1200,1400 --screenshot=" + shot, p.page, p.dir / "log");
+    ASSERT_EQ(taken.status, 0) << taken.output;
+    const std::string png = read_file(shot);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_GT(png.size(), 20000u) << "a nearly empty screenshot";
+}
+
+}  // namespace
