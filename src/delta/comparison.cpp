@@ -17,8 +17,8 @@ namespace kds {
 
 namespace {
 
-// Copy the records and the columns as far as they are used: the side is swapped in and
-// out around every step.
+// Copy the records and the columns as far as they are used: a side's are kept after
+// each of its renderings.
 void copy_records(line_records &to, const line_records &from) {
     std::memcpy(to.cells, from.cells, from.cell_count * sizeof from.cells[0]);
     std::memcpy(to.spans, from.spans, from.span_count * sizeof from.spans[0]);
