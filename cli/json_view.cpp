@@ -1,7 +1,8 @@
 #include "json_view.h"
 
 #include <bitset>
-#include <charconv>
+#include <array>
+#include <cstring>
 #include <cstdio>
 
 #include "captions/heading_columns.h"
@@ -89,18 +90,38 @@ void append_piece(json_buffer &out, kds::text_piece t) {
         append_trimmed(out, t.text, t.length);
 }
 
-// Put a number where room for 10 bytes was made.
-void put_number(json_buffer &out, unsigned n) {
+// The two digits of 0 to 99, by number.
+constexpr std::array<char, 200> make_digit_pairs() {
+    std::array<char, 200> pairs{};
+    for (unsigned n = 0; n < 100; ++n) {
+        pairs[2 * n] = static_cast<char>('0' + n / 10);
+        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}
+constexpr auto digit_pairs = make_digit_pairs();
+
+// Put a number where room for 10 bytes was made: its digits written from the end, two at
+// a time.
+inline void put_number(json_buffer &out, unsigned n) {
     if (n < 10) {
         out.put(static_cast<char>('0' + n));
         return;
     }
-    out.advance(static_cast<std::size_t>(std::to_chars(out.end(), out.end() + 10, n).ptr - out.end()));
-}
-
-void append_number(json_buffer &out, unsigned n) {
-    out.room(10);
-    put_number(out, n);
+    char digits[10];
+    char *at = digits + sizeof digits;
+    while (n >= 100) {
+        at -= 2;
+        std::memcpy(at, &digit_pairs[2 * (n % 100)], 2);
+        n /= 100;
+    }
+    if (n >= 10) {
+        at -= 2;
+        std::memcpy(at, &digit_pairs[2 * n], 2);
+    } else {
+        *--at = static_cast<char>('0' + n);
+    }
+    out.put(std::string_view(at, static_cast<std::size_t>(digits + sizeof digits - at)));
 }
 
 // Put a record index, its number or null for none, where room was made.
@@ -255,18 +276,22 @@ void append_values(json_view &v, json_buffer &out, const json_line &l, const cel
 }
 
 void append_line(json_view &v, json_buffer &out, const json_line &l, const cell_set &shown) {
-    out.append("{\"element\":");
-    append_number(out, l.element);
-    out.append(",\"repeat\":");
-    append_number(out, l.repeat);
-    out.append(",\"section\":{\"number\":");
-    append_number(out, l.section);
-    out.append(",\"title\":");
-    out.append(l.section < v.section_titles.size() ? std::string_view(v.section_titles[l.section])
-                                                   : std::string_view("null"));
-    out.append("},\"headings\":[");
-    out.append(v.headings.view());
-    out.append("],\"text\":");
+    const std::string_view title =
+        l.section < v.section_titles.size() ? std::string_view(v.section_titles[l.section]) : std::string_view("null");
+    const std::string_view headings = v.headings.view();
+    // The members up to the text, in room made once.
+    out.room(128 + title.size() + headings.size());
+    out.put("{\"element\":");
+    put_number(out, l.element);
+    out.put(",\"repeat\":");
+    put_number(out, l.repeat);
+    out.put(",\"section\":{\"number\":");
+    put_number(out, l.section);
+    out.put(",\"title\":");
+    out.put(title);
+    out.put("},\"headings\":[");
+    out.put(headings);
+    out.put("],\"text\":");
     append_line_text(out, l);
     append_caption(v, out, l);
     append_values(v, out, l, shown);
@@ -274,9 +299,8 @@ void append_line(json_view &v, json_buffer &out, const json_line &l, const cell_
 }
 
 cell_set all_cells(const json_line &l) {
-    cell_set s;
-    for (unsigned i = 0; i < l.records->cell_count; ++i) s.set(i);
-    return s;
+    const unsigned n = l.records->cell_count;
+    return n >= kds::max_cells ? cell_set().set() : cell_set((1ull << n) - 1);
 }
 
 // The heading lines of a line's text, each without the blanks at its end; empty lines
