@@ -101,27 +101,26 @@ constexpr std::array<char, 200> make_digit_pairs() {
 }
 constexpr auto digit_pairs = make_digit_pairs();
 
-// Put a number where room for 10 bytes was made: its digits written from the end, two at
-// a time.
+// Put a number where room for 10 bytes was made: its digits written in place from the
+// last, two at a time.
 inline void put_number(json_buffer &out, unsigned n) {
     if (n < 10) {
         out.put(static_cast<char>('0' + n));
         return;
     }
-    char digits[10];
-    char *at = digits + sizeof digits;
+    std::size_t length = 2;
+    for (unsigned rest = n / 100; rest != 0; rest /= 10) ++length;
+    char *at = out.end() + length;
+    out.advance(length);
     while (n >= 100) {
         at -= 2;
         std::memcpy(at, &digit_pairs[2 * (n % 100)], 2);
         n /= 100;
     }
-    if (n >= 10) {
-        at -= 2;
-        std::memcpy(at, &digit_pairs[2 * n], 2);
-    } else {
-        *--at = static_cast<char>('0' + n);
-    }
-    out.put(std::string_view(at, static_cast<std::size_t>(digits + sizeof digits - at)));
+    if (n >= 10)
+        std::memcpy(at - 2, &digit_pairs[2 * n], 2);
+    else
+        at[-1] = static_cast<char>('0' + n);
 }
 
 // Put a record index, its number or null for none, where room was made.
@@ -224,16 +223,36 @@ void put_record(json_buffer &out, const kds::record_address &a) {
     out.put(']');
 }
 
+// Forget what the view made of the columns of an earlier group.
+void keep_columns_of(json_view &v, const json_line &l) {
+    json_view::column_members &cache = v.column_cache;
+    if (cache.columns == l.columns && cache.generation == l.columns->generation) return;
+    cache.columns = l.columns;
+    cache.generation = l.columns->generation;
+    cache.known.reset();
+    cache.index_at.fill(json_view::column_members::index_unknown);
+}
+
+// The index of a cell's column. `first_end` is where the line's first report line ends:
+// a cell before it starts at its own report column.
+uint8_t column_index(json_view &v, const json_line &l, const kds::value_cell &c, unsigned first_end) {
+    const kds::line_records &r = *l.records;
+    if (r.caption_end > r.caption_start) return kds::caption_column;
+    unsigned at = c.start;
+    if (at > first_end) {
+        const void *end = memrchr(l.text, '\n', at);
+        at -= static_cast<unsigned>(static_cast<const uint8_t *>(end) - l.text + 1);
+    }
+    auto &index_at = v.column_cache.index_at;
+    if (at >= index_at.size()) return kds::column_index_at(*l.columns, at);
+    if (index_at[at] == json_view::column_members::index_unknown) index_at[at] = kds::column_index_at(*l.columns, at);
+    return index_at[at];
+}
+
 // The column members of a cell: of a column of the group from the view's cache.
-void append_column(json_view &v, json_buffer &out, const json_line &l, const kds::value_cell &c) {
-    const uint8_t index = kds::column_index_of_cell(l.text, *l.records, *l.columns, c);
+void append_column(json_view &v, json_buffer &out, const json_line &l, uint8_t index) {
     json_view::column_members &cache = v.column_cache;
     const bool cached = index < kds::max_heading_columns;
-    if (cached && (cache.columns != l.columns || cache.generation != l.columns->generation)) {
-        cache.columns = l.columns;
-        cache.generation = l.columns->generation;
-        cache.known.reset();
-    }
     if (cached && cache.known[index]) {
         out.append(cache.members[index]);
         return;
@@ -252,6 +271,10 @@ void append_column(json_view &v, json_buffer &out, const json_line &l, const kds
 void append_values(json_view &v, json_buffer &out, const json_line &l, const cell_set &shown) {
     const kds::line_records &r = *l.records;
     out.append(",\"values\":[");
+    if (shown.any()) keep_columns_of(v, l);
+    const void *line_end = std::memchr(l.text, '\n', l.length);
+    const unsigned first_end =
+        line_end != nullptr ? static_cast<unsigned>(static_cast<const uint8_t *>(line_end) - l.text) : l.length;
     bool first = true;
     for (unsigned i = 0; i < r.cell_count; ++i) {
         if (!shown[i]) continue;
@@ -269,7 +292,7 @@ void append_values(json_view &v, json_buffer &out, const json_line &l, const cel
         out.put(",\"text\":");
         append_trimmed(out, l.text + c.start, c.length);
         out.append(c.present ? std::string_view(",\"present\":true") : std::string_view(",\"present\":false"));
-        append_column(v, out, l, c);
+        append_column(v, out, l, column_index(v, l, c, first_end));
         out.append("}");
     }
     out.append("]");
