@@ -109,7 +109,7 @@ inline void put_number(json_buffer &out, unsigned n) {
         return;
     }
     std::size_t length = 2;
-    for (unsigned rest = n / 100; rest != 0; rest /= 10) ++length;
+    for (unsigned ten_power = 100; length < 10 && n >= ten_power; ten_power *= 10) ++length;
     char *at = out.end() + length;
     out.advance(length);
     while (n >= 100) {
