@@ -101,11 +101,25 @@ constexpr std::array<char, 200> make_digit_pairs() {
 }
 constexpr auto digit_pairs = make_digit_pairs();
 
-// Put a number where room for 10 bytes was made: its digits written in place from the
-// last, two at a time.
+// The digits of 0 to 999, by number: up to three digits, then their count.
+constexpr std::array<std::array<char, 4>, 1000> make_small_numbers() {
+    std::array<std::array<char, 4>, 1000> numbers{};
+    for (unsigned n = 0; n < 1000; ++n) {
+        const unsigned length = n < 10 ? 1 : n < 100 ? 2 : 3;
+        for (unsigned k = length, rest = n; k-- > 0; rest /= 10) numbers[n][k] = static_cast<char>('0' + rest % 10);
+        numbers[n][3] = static_cast<char>(length);
+    }
+    return numbers;
+}
+constexpr auto small_numbers = make_small_numbers();
+
+// Put a number where room for 10 bytes was made: one below 1000 from the table (its four
+// bytes copied, its digits kept), a greater one written in place from its last digits,
+// two at a time.
 inline void put_number(json_buffer &out, unsigned n) {
-    if (n < 10) {
-        out.put(static_cast<char>('0' + n));
+    if (n < 1000) {
+        std::memcpy(out.end(), small_numbers[n].data(), 4);
+        out.advance(static_cast<std::size_t>(small_numbers[n][3]));
         return;
     }
     std::size_t length = 2;
