@@ -47,6 +47,10 @@ void for_each_utf8_line(const uint8_t *p, std::size_t n, Each each) {
         const void *line_end = std::memchr(p + start, '\n', n - start);
         const std::size_t end = line_end != nullptr ? static_cast<std::size_t>(static_cast<const uint8_t *>(line_end) - p) : n;
         std::size_t cut = end;
+        if (cut > start && p[cut - 1] == '\r') --cut;
+        // Lines padded to their width end in long runs of spaces: eight at a time first.
+        constexpr uint64_t eight_spaces = 0x2020202020202020u;
+        for (uint64_t w; cut - start >= 8 && (std::memcpy(&w, p + cut - 8, 8), w == eight_spaces);) cut -= 8;
         while (cut > start && (p[cut - 1] == ' ' || p[cut - 1] == '\t' || p[cut - 1] == '\r')) --cut;
         each(p + start, cut - start, end < n);
         start = end + 1;

@@ -134,7 +134,10 @@ void clear_heading_columns(run_state &rs) {
 uint8_t column_index_of_cell(const uint8_t *line, const line_records &records, const heading_columns &columns,
                              const value_cell &cell) {
     if (records.caption_end > records.caption_start) return caption_column;
-    const unsigned c = cell.start - line_start(line, cell.start);
+    return column_index_at(columns, cell.start - line_start(line, cell.start));
+}
+
+uint8_t column_index_at(const heading_columns &columns, unsigned c) {
     // Columns are held in the order written, each header line's from left to right. The
     // last header line whose first column starts at or before the cell names it, by the
     // column whose title starts nearest to the cell (the right one of two as near): the
