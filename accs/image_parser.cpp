@@ -160,8 +160,9 @@ private:
     std::size_t record_len_ = 0;
 };
 
-// Statements of an image file, after the header.
-const parser::keyword parser::statements[] = {
+// Statements of an image file, after the header. Both keyword tables are constant data
+// (constinit): loading the library runs no constructor for them.
+constinit const parser::keyword parser::statements[] = {
     {"rec", &parser::read_rec},
     {"key", &parser::read_key},
     {"country", &parser::read_country},
@@ -172,7 +173,7 @@ const parser::keyword parser::statements[] = {
 };
 
 // Items of a record, appended to its bytes in the order written.
-const parser::keyword parser::items[] = {
+constinit const parser::keyword parser::items[] = {
     {"w", &parser::read_w},
     {"b", &parser::read_b},
     {"digits", &parser::read_digits},

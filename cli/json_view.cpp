@@ -1,7 +1,8 @@
 #include "json_view.h"
 
 #include <bitset>
-#include <charconv>
+#include <array>
+#include <cstring>
 #include <cstdio>
 
 #include "captions/heading_columns.h"
@@ -89,18 +90,51 @@ void append_piece(json_buffer &out, kds::text_piece t) {
         append_trimmed(out, t.text, t.length);
 }
 
-// Put a number where room for 10 bytes was made.
-void put_number(json_buffer &out, unsigned n) {
-    if (n < 10) {
-        out.put(static_cast<char>('0' + n));
+// The two digits of 0 to 99, by number.
+constexpr std::array<char, 200> make_digit_pairs() {
+    std::array<char, 200> pairs{};
+    for (unsigned n = 0; n < 100; ++n) {
+        pairs[2 * n] = static_cast<char>('0' + n / 10);
+        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}
+constexpr auto digit_pairs = make_digit_pairs();
+
+// The digits of 0 to 999, by number: up to three digits, then their count.
+constexpr std::array<std::array<char, 4>, 1000> make_small_numbers() {
+    std::array<std::array<char, 4>, 1000> numbers{};
+    for (unsigned n = 0; n < 1000; ++n) {
+        const unsigned length = n < 10 ? 1 : n < 100 ? 2 : 3;
+        for (unsigned k = length, rest = n; k-- > 0; rest /= 10) numbers[n][k] = static_cast<char>('0' + rest % 10);
+        numbers[n][3] = static_cast<char>(length);
+    }
+    return numbers;
+}
+constexpr auto small_numbers = make_small_numbers();
+
+// Put a number where room for 10 bytes was made: one below 1000 from the table (its four
+// bytes copied, its digits kept), a greater one written in place from its last digits,
+// two at a time.
+inline void put_number(json_buffer &out, unsigned n) {
+    if (n < 1000) {
+        std::memcpy(out.end(), small_numbers[n].data(), 4);
+        out.advance(static_cast<std::size_t>(small_numbers[n][3]));
         return;
     }
-    out.advance(static_cast<std::size_t>(std::to_chars(out.end(), out.end() + 10, n).ptr - out.end()));
-}
-
-void append_number(json_buffer &out, unsigned n) {
-    out.room(10);
-    put_number(out, n);
+    std::size_t length = 2;
+    for (unsigned ten_power = 100; length < 10 && n >= ten_power; ten_power *= 10) ++length;
+    char *at = out.end() + length;
+    out.advance(length);
+    while (n >= 100) {
+        at -= 2;
+        std::memcpy(at, &digit_pairs[2 * (n % 100)], 2);
+        n /= 100;
+    }
+    if (n >= 10)
+        std::memcpy(at - 2, &digit_pairs[2 * n], 2);
+    else
+        at[-1] = static_cast<char>('0' + n);
 }
 
 // Put a record index, its number or null for none, where room was made.
@@ -203,16 +237,36 @@ void put_record(json_buffer &out, const kds::record_address &a) {
     out.put(']');
 }
 
+// Forget what the view made of the columns of an earlier group.
+void keep_columns_of(json_view &v, const json_line &l) {
+    json_view::column_members &cache = v.column_cache;
+    if (cache.columns == l.columns && cache.generation == l.columns->generation) return;
+    cache.columns = l.columns;
+    cache.generation = l.columns->generation;
+    cache.known.reset();
+    cache.index_at.fill(json_view::column_members::index_unknown);
+}
+
+// The index of a cell's column. `first_end` is where the line's first report line ends:
+// a cell before it starts at its own report column.
+uint8_t column_index(json_view &v, const json_line &l, const kds::value_cell &c, unsigned first_end) {
+    const kds::line_records &r = *l.records;
+    if (r.caption_end > r.caption_start) return kds::caption_column;
+    unsigned at = c.start;
+    if (at > first_end) {
+        const void *end = memrchr(l.text, '\n', at);
+        at -= static_cast<unsigned>(static_cast<const uint8_t *>(end) - l.text + 1);
+    }
+    auto &index_at = v.column_cache.index_at;
+    if (at >= index_at.size()) return kds::column_index_at(*l.columns, at);
+    if (index_at[at] == json_view::column_members::index_unknown) index_at[at] = kds::column_index_at(*l.columns, at);
+    return index_at[at];
+}
+
 // The column members of a cell: of a column of the group from the view's cache.
-void append_column(json_view &v, json_buffer &out, const json_line &l, const kds::value_cell &c) {
-    const uint8_t index = kds::column_index_of_cell(l.text, *l.records, *l.columns, c);
+void append_column(json_view &v, json_buffer &out, const json_line &l, uint8_t index) {
     json_view::column_members &cache = v.column_cache;
     const bool cached = index < kds::max_heading_columns;
-    if (cached && (cache.columns != l.columns || cache.generation != l.columns->generation)) {
-        cache.columns = l.columns;
-        cache.generation = l.columns->generation;
-        cache.known.reset();
-    }
     if (cached && cache.known[index]) {
         out.append(cache.members[index]);
         return;
@@ -231,6 +285,10 @@ void append_column(json_view &v, json_buffer &out, const json_line &l, const kds
 void append_values(json_view &v, json_buffer &out, const json_line &l, const cell_set &shown) {
     const kds::line_records &r = *l.records;
     out.append(",\"values\":[");
+    if (shown.any()) keep_columns_of(v, l);
+    const void *line_end = std::memchr(l.text, '\n', l.length);
+    const unsigned first_end =
+        line_end != nullptr ? static_cast<unsigned>(static_cast<const uint8_t *>(line_end) - l.text) : l.length;
     bool first = true;
     for (unsigned i = 0; i < r.cell_count; ++i) {
         if (!shown[i]) continue;
@@ -248,25 +306,29 @@ void append_values(json_view &v, json_buffer &out, const json_line &l, const cel
         out.put(",\"text\":");
         append_trimmed(out, l.text + c.start, c.length);
         out.append(c.present ? std::string_view(",\"present\":true") : std::string_view(",\"present\":false"));
-        append_column(v, out, l, c);
+        append_column(v, out, l, column_index(v, l, c, first_end));
         out.append("}");
     }
     out.append("]");
 }
 
 void append_line(json_view &v, json_buffer &out, const json_line &l, const cell_set &shown) {
-    out.append("{\"element\":");
-    append_number(out, l.element);
-    out.append(",\"repeat\":");
-    append_number(out, l.repeat);
-    out.append(",\"section\":{\"number\":");
-    append_number(out, l.section);
-    out.append(",\"title\":");
-    out.append(l.section < v.section_titles.size() ? std::string_view(v.section_titles[l.section])
-                                                   : std::string_view("null"));
-    out.append("},\"headings\":[");
-    out.append(v.headings.view());
-    out.append("],\"text\":");
+    const std::string_view title =
+        l.section < v.section_titles.size() ? std::string_view(v.section_titles[l.section]) : std::string_view("null");
+    const std::string_view headings = v.headings.view();
+    // The members up to the text, in room made once.
+    out.room(128 + title.size() + headings.size());
+    out.put("{\"element\":");
+    put_number(out, l.element);
+    out.put(",\"repeat\":");
+    put_number(out, l.repeat);
+    out.put(",\"section\":{\"number\":");
+    put_number(out, l.section);
+    out.put(",\"title\":");
+    out.put(title);
+    out.put("},\"headings\":[");
+    out.put(headings);
+    out.put("],\"text\":");
     append_line_text(out, l);
     append_caption(v, out, l);
     append_values(v, out, l, shown);
@@ -274,9 +336,8 @@ void append_line(json_view &v, json_buffer &out, const json_line &l, const cell_
 }
 
 cell_set all_cells(const json_line &l) {
-    cell_set s;
-    for (unsigned i = 0; i < l.records->cell_count; ++i) s.set(i);
-    return s;
+    const unsigned n = l.records->cell_count;
+    return n >= kds::max_cells ? cell_set().set() : cell_set((1ull << n) - 1);
 }
 
 // The heading lines of a line's text, each without the blanks at its end; empty lines

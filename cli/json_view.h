@@ -34,6 +34,9 @@ struct json_view {
         uint32_t generation = 0;
         std::array<std::string, kds::max_heading_columns> members;
         std::bitset<kds::max_heading_columns> known;
+        // The column index of a cell by the report column it starts at, as found.
+        static constexpr uint8_t index_unknown = 0xFD;
+        std::array<uint8_t, 256> index_at;
     } column_cache;
     std::string scratch;
     std::string caption;

@@ -25,8 +25,7 @@ int print_mode(const command_line &line) { return line.short_report ? 1 : 0; }
 
 // Whether the plain text goes out in UTF-8 (--utf8, --raw, or decided by the output).
 bool utf8_text(const command_line &line) {
-    return utf8_wanted(line.text, !names_standard_output(line.output), isatty(STDOUT_FILENO) == 1,
-                       locale_charset());
+    return utf8_wanted(line.text, !names_standard_output(line.output), isatty(STDOUT_FILENO) == 1, locale_charset);
 }
 
 // Set up the target of -o, let `write` write the text in `form` to it, and finish the

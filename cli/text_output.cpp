@@ -72,9 +72,9 @@ ssize_t write_to_output(void *cookie, const char *p, std::size_t n) {
 
 }  // namespace
 
-bool utf8_wanted(text_choice choice, bool to_named_file, bool output_is_terminal, charset locale) {
+bool utf8_wanted(text_choice choice, bool to_named_file, bool output_is_terminal, charset (*locale)()) {
     if (choice != text_choice::automatic) return choice == text_choice::utf8;
-    return !to_named_file && output_is_terminal && locale == charset::utf8;
+    return !to_named_file && output_is_terminal && locale() == charset::utf8;
 }
 
 void start_text_output(text_output &out, int fd, text_form form) {

@@ -26,8 +26,9 @@ enum class text_choice : uint8_t { automatic, utf8, raw };
 
 // Whether plain text is written in UTF-8: --utf8; --raw; otherwise only on a terminal
 // that is standard output (not a file named with -o) when the locale's charset is UTF-8,
-// so that pipes, redirections and files get the report's bytes.
-bool utf8_wanted(text_choice choice, bool to_named_file, bool output_is_terminal, charset locale);
+// so that pipes, redirections and files get the report's bytes. `locale` is asked only
+// in that last case: a run that writes elsewhere sets up no locale.
+bool utf8_wanted(text_choice choice, bool to_named_file, bool output_is_terminal, charset (*locale)());
 
 struct text_output {
     int fd = -1;
@@ -46,6 +47,10 @@ void for_each_utf8_line(const uint8_t *p, std::size_t n, Each each) {
         const void *line_end = std::memchr(p + start, '\n', n - start);
         const std::size_t end = line_end != nullptr ? static_cast<std::size_t>(static_cast<const uint8_t *>(line_end) - p) : n;
         std::size_t cut = end;
+        if (cut > start && p[cut - 1] == '\r') --cut;
+        // Lines padded to their width end in long runs of spaces: eight at a time first.
+        constexpr uint64_t eight_spaces = 0x2020202020202020u;
+        for (uint64_t w; cut - start >= 8 && (std::memcpy(&w, p + cut - 8, 8), w == eight_spaces);) cut -= 8;
         while (cut > start && (p[cut - 1] == ' ' || p[cut - 1] == '\t' || p[cut - 1] == '\r')) --cut;
         each(p + start, cut - start, end < n);
         start = end + 1;

@@ -1,5 +1,6 @@
 // Compiles the text catalogues of a directory into the C++ source of a language text
-// library: the eight text families of the 27 languages.
+// library: the eight text families of the 27 languages. A language without a catalogue
+// exports the base language's objects under its own names (aliases, no copies).
 //
 //   catalogue_compiler DIR BASE DEFAULT OUT
 //
@@ -36,6 +37,7 @@ const char *const languages[] = {"brd", "usa", "fra", "gbr", "spa", "itl", "ndl"
 const char *const array_families[] = {"day", "month", "call", "info"};
 const char *const array_symbols[] = {"day_texts_", "month_texts_", "call_texte_", "info_texte_"};
 const char *const single_families[] = {"co_titel_delta", "co_titel_neu", "co_lost"};
+const char *const single_symbols[] = {"co_titel_delta_", "co_titel_neu_", "co_lost_"};
 
 struct catalogue {
     std::map<unsigned, std::string> texte;
@@ -161,6 +163,75 @@ std::string c_literal(const std::string &s) {
     return out + "\"";
 }
 
+// A text of `mine`, else of `fallback`.
+std::optional<std::string> pick(const std::map<unsigned, std::string> &mine,
+                                const std::map<unsigned, std::string> &fallback, unsigned n) {
+    if (auto f = mine.find(n); f != mine.end()) return f->second;
+    if (auto f = fallback.find(n); f != fallback.end()) return f->second;
+    return std::nullopt;
+}
+
+// The entries of array family f in a catalogue, or none.
+const std::map<unsigned, std::string> &array_entries(const catalogue &c, std::size_t f) {
+    static const std::map<unsigned, std::string> none;
+    auto it = c.arrays.find(array_families[f]);
+    return it != c.arrays.end() ? it->second : none;
+}
+
+// Entries of array family f for a language: one past the highest entry of its own
+// catalogue or the base catalogue, at least 1.
+unsigned array_size(const catalogue &own, const catalogue &base, std::size_t f) {
+    unsigned size = 1;
+    for (const auto *entries : {&array_entries(own, f), &array_entries(base, f)})
+        if (!entries->empty()) size = std::max(size, entries->rbegin()->first + 1);
+    return size;
+}
+
+// The eight objects of a language with a catalogue; a text it lacks is the base's.
+void write_language(std::ostream &o, const char *lang, const catalogue &own, const catalogue &base,
+                    const std::string &default_text) {
+    o << "KDS_TEXT_OBJECT const char *texte_" << lang << "[" << texte_entries << "] = {\n";
+    for (unsigned n = 0; n < texte_entries; ++n) {
+        auto t = pick(own.texte, base.texte, n);
+        if (!t) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, default_text.c_str(), n);
+            t = buf;
+        }
+        o << "    " << c_literal(*t) << ",  // " << n << "\n";
+    }
+    o << "};\n";
+    for (std::size_t f = 0; f < std::size(array_families); ++f) {
+        const unsigned size = array_size(own, base, f);
+        o << "KDS_TEXT_OBJECT const char *" << array_symbols[f] << lang << "[" << size << "] = {";
+        for (unsigned n = 0; n < size; ++n)
+            o << c_literal(pick(array_entries(own, f), array_entries(base, f), n).value_or("")) << ", ";
+        o << "};\n";
+    }
+    for (std::size_t f = 0; f < std::size(single_families); ++f) {
+        std::string text;
+        if (auto t = own.singles.find(single_families[f]); t != own.singles.end()) text = t->second;
+        else if (auto b = base.singles.find(single_families[f]); b != base.singles.end()) text = b->second;
+        o << "KDS_TEXT_OBJECT const char *" << single_symbols[f] << lang << " = " << c_literal(text) << ";\n";
+    }
+    o << "\n";
+}
+
+// The eight objects of a language without a catalogue: other names of the base
+// language's objects, of the same type and size.
+void write_aliases(std::ostream &o, const char *lang, const std::string &base_name, const catalogue &base) {
+    // entries 0: a single-text variable.
+    auto alias = [&](const char *family, unsigned entries) {
+        o << "KDS_TEXT_OBJECT extern const char *" << family << lang;
+        if (entries != 0) o << "[" << entries << "]";
+        o << " __attribute__((alias(\"" << family << base_name << "\")));\n";
+    };
+    alias("texte_", texte_entries);
+    for (std::size_t f = 0; f < std::size(array_families); ++f) alias(array_symbols[f], array_size(base, base, f));
+    for (const char *s : single_symbols) alias(s, 0);
+    o << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -182,47 +253,13 @@ int main(int argc, char **argv) {
     o << "#include \"contracts/language_texts.h\"\n\n";
     o << "#define KDS_TEXT_OBJECT __attribute__((visibility(\"default\")))\n\n";
     o << "extern \"C\" {\n\n";
-    for (const char *lang : languages) {
-        auto it = cats.find(lang);
-        const catalogue &own = it != cats.end() ? it->second : base;
-        auto pick = [&](const std::map<unsigned, std::string> &mine, const std::map<unsigned, std::string> &fallback,
-                        unsigned n) -> std::optional<std::string> {
-            if (auto f = mine.find(n); f != mine.end()) return f->second;
-            if (auto f = fallback.find(n); f != fallback.end()) return f->second;
-            return std::nullopt;
-        };
-        o << "KDS_TEXT_OBJECT const char *texte_" << lang << "[" << texte_entries << "] = {\n";
-        for (unsigned n = 0; n < texte_entries; ++n) {
-            auto t = pick(own.texte, base.texte, n);
-            if (!t) {
-                char buf[64];
-                std::snprintf(buf, sizeof buf, default_text.c_str(), n);
-                t = buf;
-            }
-            o << "    " << c_literal(*t) << ",  // " << n << "\n";
-        }
-        o << "};\n";
-        for (std::size_t f = 0; f < std::size(array_families); ++f) {
-            static const std::map<unsigned, std::string> none;
-            auto mine_it = own.arrays.find(array_families[f]);
-            auto base_it = base.arrays.find(array_families[f]);
-            const auto &mine = mine_it != own.arrays.end() ? mine_it->second : none;
-            const auto &fallback = base_it != base.arrays.end() ? base_it->second : none;
-            unsigned size = 1;
-            if (!mine.empty()) size = std::max(size, mine.rbegin()->first + 1);
-            if (!fallback.empty()) size = std::max(size, fallback.rbegin()->first + 1);
-            o << "KDS_TEXT_OBJECT const char *" << array_symbols[f] << lang << "[" << size << "] = {";
-            for (unsigned n = 0; n < size; ++n) o << c_literal(pick(mine, fallback, n).value_or("")) << ", ";
-            o << "};\n";
-        }
-        for (const char *s : single_families) {
-            std::string text;
-            if (auto f = own.singles.find(s); f != own.singles.end()) text = f->second;
-            else if (auto g = base.singles.find(s); g != base.singles.end()) text = g->second;
-            o << "KDS_TEXT_OBJECT const char *" << s << "_" << lang << " = " << c_literal(text) << ";\n";
-        }
-        o << "\n";
-    }
+    // The languages with a catalogue of their own get objects of their own.
+    for (const char *lang : languages)
+        if (auto it = cats.find(lang); it != cats.end()) write_language(o, lang, it->second, base, default_text);
+    // A language without a catalogue reads exactly the base language's texts: its eight
+    // objects name the base language's, so that it adds no data and no relocations.
+    for (const char *lang : languages)
+        if (!cats.count(lang)) write_aliases(o, lang, base_name, base);
     o << "}  // extern \"C\"\n";
     std::ofstream out(out_path, std::ios::binary);
     out << o.str();

@@ -91,7 +91,7 @@ void note_heading_line(run_state &rs) {
     const uint16_t e = current_element(rs);
     const uint16_t r = rs.cursor.repeat_index;
     heading_columns &h = rs.columns;
-    if (!is_context_element(e)) return;
+    if (!notes_heading(e)) return;
     // A side of the delta report that has run out renders its last line again.
     if (h.last_heading == rs.cursor.position && h.last_repeat == r) return;
     h.last_heading = rs.cursor.position;
@@ -134,7 +134,10 @@ void clear_heading_columns(run_state &rs) {
 uint8_t column_index_of_cell(const uint8_t *line, const line_records &records, const heading_columns &columns,
                              const value_cell &cell) {
     if (records.caption_end > records.caption_start) return caption_column;
-    const unsigned c = cell.start - line_start(line, cell.start);
+    return column_index_at(columns, cell.start - line_start(line, cell.start));
+}
+
+uint8_t column_index_at(const heading_columns &columns, unsigned c) {
     // Columns are held in the order written, each header line's from left to right. The
     // last header line whose first column starts at or before the cell names it, by the
     // column whose title starts nearest to the cell (the right one of two as near): the

@@ -7,9 +7,13 @@
 
 #include <cstdint>
 
+#include "run/repeat_counts.h"
 #include "run/run_state.h"
 
 namespace kds {
+
+// Whether composing the line of element e may change the columns: only a heading line does.
+inline bool notes_heading(uint16_t e) { return is_context_element(e); }
 
 // Take the line just composed into the columns of its group when it is a heading line:
 // the first heading of a group empties them; a report line with two or more titles is a
@@ -48,6 +52,9 @@ inline constexpr uint8_t caption_column = 0xFE;
 inline constexpr uint8_t no_column = 0xFF;
 uint8_t column_index_of_cell(const uint8_t *line, const line_records &records, const heading_columns &columns,
                              const value_cell &cell);
+// The index of the column that names a cell starting at report column c of a line
+// without a caption: the second half of column_index_of_cell.
+uint8_t column_index_at(const heading_columns &columns, unsigned c);
 cell_column column_text(const uint8_t *line, const line_records &records, const heading_columns &columns,
                         uint8_t index);
 

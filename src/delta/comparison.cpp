@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "contracts/db_access.h"
+#include "captions/heading_columns.h"
 #include "captions/sections.h"
 #include "delta/delta_steps.h"
 #include "elements/elements.h"
@@ -17,8 +18,8 @@ namespace kds {
 
 namespace {
 
-// Copy the records and the columns as far as they are used: the side is swapped in and
-// out around every step.
+// Copy the records and the columns as far as they are used: a side's are kept after
+// each of its renderings.
 void copy_records(line_records &to, const line_records &from) {
     std::memcpy(to.cells, from.cells, from.cell_count * sizeof from.cells[0]);
     std::memcpy(to.spans, from.spans, from.span_count * sizeof from.spans[0]);
@@ -45,27 +46,14 @@ void copy_columns(heading_columns &to, const heading_columns &from) {
 
 }  // namespace
 
-void save_snapshot(const run_state &rs, delta_snapshot &s, swap_part part) {
+void save_snapshot(const run_state &rs, delta_snapshot &s) {
     std::memcpy(s.line, rs.line_buf, rs.line_len);
     s.length = rs.line_len;
     s.cursor = rs.cursor;
     s.scan = rs.scan_record;
     s.scan_ended = rs.scan_ended;
-    if (part == swap_part::place) return;
     copy_records(s.records, rs.records);
     copy_columns(s.columns, rs.columns);
-}
-
-void restore_snapshot(run_state &rs, const delta_snapshot &s, swap_part part) {
-    check_line_canary(rs);
-    std::memcpy(rs.line_buf, s.line, s.length);
-    rs.line_len = s.length;
-    rs.cursor = s.cursor;
-    rs.scan_record = s.scan;
-    rs.scan_ended = s.scan_ended;
-    if (part == swap_part::place) return;
-    copy_records(rs.records, s.records);
-    copy_columns(rs.columns, s.columns);
 }
 
 delta_line line_of(const delta_snapshot &s) {
@@ -107,10 +95,45 @@ void report_context_block(const delta_sink &sink, context_list &c, bool before_l
 
 namespace {
 
-// Swap a side's state in and select its image.
-void enter_side(run_state &rs, const delta_side &s, swap_part part = swap_part::all) {
-    restore_snapshot(rs, *s.snap, part);
+// Swap a side's place in (its cursor and station scan: all that a cursor step reads
+// and writes) and select its image. The rest of the side's state stays in its snapshot.
+void enter_side(run_state &rs, const delta_side &s) {
+    check_line_canary(rs);
+    rs.cursor = s.snap->cursor;
+    rs.scan_record = s.snap->scan;
+    rs.scan_ended = s.snap->scan_ended;
     set_db_ptr(s.db);
+}
+
+void leave_side(const run_state &rs, delta_side &s) {
+    s.snap->cursor = rs.cursor;
+    s.snap->scan = rs.scan_record;
+    s.snap->scan_ended = rs.scan_ended;
+}
+
+// Compose the line under the side's cursor. A rendering starts the line and its records
+// afresh, and only a heading line changes the columns of its group; so the side's line
+// is swapped in only for an element that keeps what the line holds, and its columns
+// only for a heading line.
+void render_line(run_state &rs, const delta_side &s) {
+    const uint16_t e = current_element(rs);
+    if (keeps_line(e)) {
+        std::memcpy(rs.line_buf, s.snap->line, s.snap->length);
+        rs.line_len = s.snap->length;
+    }
+    if (notes_heading(e)) copy_columns(rs.columns, s.snap->columns);
+    render_element_line(rs);
+}
+
+// Keep what the rendering made in the side's snapshot: the line, its records and the
+// place, and the columns when the line was a heading.
+void keep_rendering(const run_state &rs, delta_side &s) {
+    delta_snapshot &snap = *s.snap;
+    std::memcpy(snap.line, rs.line_buf, rs.line_len);
+    snap.length = rs.line_len;
+    leave_side(rs, s);
+    copy_records(snap.records, rs.records);
+    if (notes_heading(current_element(rs))) copy_columns(snap.columns, rs.columns);
 }
 
 uint16_t element_of(const delta_side &s) { return *s.snap->cursor.position; }
@@ -127,23 +150,23 @@ void note_group(const run_state &rs, delta_side &s) {
 
 void render_side(run_state &rs, delta_side &s) {
     enter_side(rs, s);
-    render_element_line(rs);
-    save_snapshot(rs, *s.snap);
+    render_line(rs, s);
+    keep_rendering(rs, s);
     note_group(rs, s);
 }
 
 void advance_side(run_state &rs, delta_side &s) {
-    enter_side(rs, s, swap_part::place);
+    enter_side(rs, s);
     s.more = advance_cursor(rs);
-    save_snapshot(rs, *s.snap, swap_part::place);
+    leave_side(rs, s);
 }
 
 // An exhausted side keeps its cursor and renders its last line again.
 void advance_and_render_side(run_state &rs, delta_side &s) {
     enter_side(rs, s);
     s.more = advance_cursor(rs);
-    render_element_line(rs);
-    save_snapshot(rs, *s.snap);
+    render_line(rs, s);
+    keep_rendering(rs, s);
     note_group(rs, s);
 }
 

@@ -16,7 +16,10 @@ namespace kds {
 // One side's rendering state between its steps: the whole composed text with its
 // length, the whole cursor, the station scan position and whether that scan has ended.
 // With it, the records of the composed line and the columns of its group, which views
-// of the comparison read.
+// of the comparison read. Around a cursor step only the side's place (cursor and scan) is
+// swapped in and out; its line, records and columns are kept after each rendering, its
+// line swapped in only for an element whose rendering keeps what the line holds, its
+// columns only for a heading line.
 struct delta_snapshot {
     uint8_t line[line_capacity];
     uint16_t length;
@@ -27,12 +30,8 @@ struct delta_snapshot {
     heading_columns columns;
 };
 
-// What a swap takes: all of a side's state, or its place alone (line, cursor, scan), for
-// a step of the cursor, which leaves the records and the columns as they are.
-enum class swap_part : uint8_t { all, place };
-
-void save_snapshot(const run_state &rs, delta_snapshot &s, swap_part part = swap_part::all);
-void restore_snapshot(run_state &rs, const delta_snapshot &s, swap_part part = swap_part::all);
+// Copy the current rendering state into s.
+void save_snapshot(const run_state &rs, delta_snapshot &s);
 
 // The composed text of a side as a line of the comparison, with its element, repeat and
 // records.
@@ -125,12 +124,13 @@ void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_
 
 // The sink that writes each event into the report file of rs, byte for byte the delta
 // report. A heading block is an empty line and the kept headings; in front of a lost
-// line the first heading carries the lost-line marker "-- ". A changed line goes
-// straight to the file (after flushing out_buf): the first column and every changed
-// column from the new line, unchanged columns blanked, ended by a single LF; a new line
-// that became blank is written as LF, "-- " and the old line; a change that line would
-// hide is written as each line of the old text after "-- ", then each line of the new
-// text, each without the white space at its end and ended by LF.
+// line the first heading carries the lost-line marker "-- ". A changed line is the
+// first column and every changed column from the new line, unchanged columns blanked,
+// ended by a single LF; a new line that became blank is written as LF, "-- " and the
+// old line; a change that line would hide is written as each line of the old text
+// after "-- ", then each line of the new text, each without the white space at its end
+// and ended by LF. Every event goes through out_buf, so the file takes the report in
+// blocks.
 delta_sink report_file_sink(run_state &rs);
 
 // ---- Comparison loop --------------------------------------------------------------

@@ -1,6 +1,6 @@
 // The sink of the delta report file: every event of the comparison written as the
-// report holds it. Lost and changed lines go straight to the file after a flush, the
-// rest through out_buf.
+// report holds it, through out_buf: the report reaches the file in blocks, however
+// many lines differ.
 #include "delta/delta_steps.h"
 #include "output/report_file.h"
 
@@ -12,10 +12,14 @@ run_state &state_of(void *context) { return *static_cast<run_state *>(context); 
 
 const char spaces[] = "                                ";  // 32 spaces for blanked columns
 
+void put_raw_text(run_state &rs, const char *text, unsigned n) {
+    put_raw_bytes(rs, reinterpret_cast<const uint8_t *>(text), n);
+}
+
 void write_spaces(run_state &rs, unsigned n) {
     while (n > 0) {
         unsigned k = n < sizeof spaces - 1 ? n : sizeof spaces - 1;
-        write_direct(rs, spaces, k);
+        put_raw_text(rs, spaces, k);
         n -= k;
     }
 }
@@ -41,7 +45,7 @@ void write_realign(void *context) { put_raw_line_end(state_of(context)); }
 void write_headings(void *context, const delta_line *lines, unsigned count, bool before_lost_line) {
     run_state &rs = state_of(context);
     put_raw_line_end(rs);
-    if (before_lost_line) put_raw_bytes(rs, reinterpret_cast<const uint8_t *>("-- "), 3);
+    if (before_lost_line) put_raw_text(rs, "-- ", 3);
     for (unsigned i = 0; i < count; ++i) put_raw_bytes(rs, lines[i].text, lines[i].length);
 }
 
@@ -57,9 +61,9 @@ void write_text_lines(run_state &rs, const uint8_t *text, unsigned length, const
         while (end < length && text[end] != '\n') ++end;
         unsigned cut = end;
         while (cut > start && is_white(text[cut - 1])) --cut;
-        write_direct(rs, mark, mark_length);
-        write_direct(rs, text + start, cut - start);
-        write_direct(rs, "\n", 1);
+        put_raw_text(rs, mark, mark_length);
+        put_raw_bytes(rs, text + start, cut - start);
+        put_raw_char(rs, '\n');
         if (end >= length) return;
         start = end + 1;
     }
@@ -67,11 +71,10 @@ void write_text_lines(run_state &rs, const uint8_t *text, unsigned length, const
 
 void write_changed(void *context, const delta_change &change) {
     run_state &rs = state_of(context);
-    flush_out_buf(rs);
     if (change.new_trimmed == 0) {
-        write_direct(rs, "\n-- ", 4);
-        write_direct(rs, change.old_line.text, change.old_trimmed);
-        write_direct(rs, "\n", 1);
+        put_raw_text(rs, "\n-- ", 4);
+        put_raw_bytes(rs, change.old_line.text, change.old_trimmed);
+        put_raw_char(rs, '\n');
         return;
     }
     if (change.two_line) {
@@ -82,11 +85,11 @@ void write_changed(void *context, const delta_change &change) {
     for (unsigned i = 0; i < change.segment_count; ++i) {
         const delta_segment &s = change.segments[i];
         if (s.from_new)
-            write_direct(rs, change.new_line.text + s.start, s.length);
+            put_raw_bytes(rs, change.new_line.text + s.start, s.length);
         else
             write_spaces(rs, s.length);
     }
-    write_direct(rs, "\n", 1);
+    put_raw_char(rs, '\n');
 }
 
 }  // namespace

@@ -44,8 +44,7 @@ bool takes_group_end(const run_state &rs, const group_end_rule &g) {
 
 void render_element_line(run_state &rs) {
     const uint16_t e = current_element(rs);
-    // Element 0 keeps what the line holds: the CR LF in front of the first line.
-    if (e != 0) rs.line_len = 0;
+    if (!keeps_line(e)) rs.line_len = 0;
     clear_line_records(rs);
     compose_caption(rs);
     if (e < element_limit) {

@@ -44,7 +44,8 @@ static void note_write_failure(run_state &rs) {
     rs.out.write_failed = true;
 }
 
-void write_direct(run_state &rs, const void *p, unsigned n) {
+// Write n bytes straight to the file.
+static void write_direct(run_state &rs, const void *p, unsigned n) {
     if (n == 0 || rs.out.file == nullptr) return;
     if (std::fwrite(p, 1, n, rs.out.file) != n) note_write_failure(rs);
 }
@@ -85,9 +86,8 @@ void put_raw_char(run_state &rs, uint8_t c) { append_out(rs, &c, 1); }
 void put_raw_bytes(run_state &rs, const uint8_t *p, unsigned n) { append_out(rs, p, n); }
 
 void write_lost_line(run_state &rs, const uint8_t *p, unsigned n) {
-    flush_out_buf(rs);
-    write_direct(rs, "-- ", 3);
-    write_direct(rs, p, n);
+    append_out(rs, reinterpret_cast<const uint8_t *>("-- "), 3);
+    append_out(rs, p, n);
 }
 
 bool close_report_file(run_state &rs) {

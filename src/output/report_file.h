@@ -34,14 +34,12 @@ bool close_report_file(run_state &rs);
 // The report file's writer as a sink of report lines: each line appended to out_buf.
 report_sink report_file_writer(run_state &rs);
 
-// Writers of the delta report that bypass the line buffer.
+// Writers of the delta report that bypass the line buffer: bytes appended to out_buf
+// behind everything written before them.
 void put_raw_char(run_state &rs, uint8_t c);
 void put_raw_bytes(run_state &rs, const uint8_t *p, unsigned n);
 
-// Flush out_buf, then write "-- " and the n bytes from p straight to the file.
+// Append "-- " and the n bytes from p: a lost line of the delta report.
 void write_lost_line(run_state &rs, const uint8_t *p, unsigned n);
-
-// Write n bytes straight to the file (the caller has flushed out_buf).
-void write_direct(run_state &rs, const void *p, unsigned n);
 
 }  // namespace kds

@@ -192,11 +192,12 @@ TEST(DeltaChangedLine, CountsAsNewOrLostWhenOneSideHoldsOnlyItsFirstColumn) {
     for (const kind_case &c : cases) EXPECT_EQ(cut_line(c.old_line, c.new_line).change.kind, c.expected) << c.what;
 }
 
-TEST(DeltaChangedLine, ComesAfterWhatOutBufHolds) {
+TEST(DeltaChangedLine, JoinsWhatOutBufHolds) {
     std::string file = report_of([](kds::run_state &rs) {
         kds::put_raw_bytes(rs, bytes("before\r\n"), 8);
         write_changed_line(rs, "A  1", "A  2");
         kds::put_raw_bytes(rs, bytes("after\r\n"), 7);
+        EXPECT_EQ(rs.out.fill, 20);  // nothing written before the buffer is full or closed
     });
     EXPECT_EQ(file, "before\r\nA  2\nafter\r\n");
 }
@@ -363,6 +364,13 @@ TEST(DeltaAlignment, ExtraRepeatOfTheNewSideIsANewLine) {
     image img("");
     std::string added = rendered_line(img, 1, 17, 0);
     EXPECT_EQ(compare_from(img, 17, 1, 0).report, "\r\n" + added);
+}
+
+// Element 0 follows what its own side's line holds, never the line the other side
+// rendered last: two equal sides starting on it stay equal.
+TEST(DeltaAlignment, ElementZeroFollowsItsOwnSidesLine) {
+    image img("");
+    EXPECT_EQ(compare_from(img, 0, 0, 0).report, "");
 }
 
 TEST(DeltaAlignment, SideThatFinishesFirstKeepsItsLastLine) {

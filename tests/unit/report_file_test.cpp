@@ -1,5 +1,5 @@
 // The report file and its output buffer: the flush rule, whole-line writes, the order
-// of bytes that bypass the buffer, write failures and the bounded line buffer.
+// of bytes that bypass the line buffer, write failures and the bounded line buffer.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -79,13 +79,17 @@ TEST(OutputBuffer, LongReportIsWrittenInWholeLines) {
     EXPECT_EQ(read_file(path), expected);
 }
 
-TEST(OutputBuffer, BytesThatBypassTheBufferKeepTheirOrder) {
+// The delta report's bytes keep their order and, like report lines, reach the file in
+// blocks: a lost line waits in out_buf with the rest.
+TEST(OutputBuffer, DeltaBytesKeepTheirOrderInOutBuf) {
     kds::run_state rs{};
     std::string path = temp_path("order");
     ASSERT_TRUE(kds::open_report_file(rs, path.c_str()));
     kds::put_raw_bytes(rs, reinterpret_cast<const uint8_t *>("one\r\n"), 5);
     kds::write_lost_line(rs, reinterpret_cast<const uint8_t *>("two\r\n"), 5);
     kds::put_raw_char(rs, '3');
+    EXPECT_EQ(rs.out.fill, 14);
+    EXPECT_EQ(read_file(path), "");
     EXPECT_TRUE(kds::close_report_file(rs));
     EXPECT_EQ(read_file(path), "one\r\n-- two\r\n3");
 }
@@ -169,15 +173,12 @@ TEST(LineBufferDeathTest, WritePastTheBufferStopsTheRun) {
         {"one byte past the buffer, then the next line",
          [](kds::run_state &rs) { write_past_buffer(rs.line_buf, kds::line_capacity, 1); },
          [](kds::run_state &rs) { kds::render_element_line(rs); }},
-        {"a line composed past the buffer, then a side restored",
+        {"a line composed past the buffer, then the line kept",
          [](kds::run_state &rs) {
              write_past_buffer(rs.line_buf, rs.line_len, kds::line_capacity + 4 - rs.line_len);
              rs.line_len = kds::line_capacity + 4;
          },
-         [](kds::run_state &rs) {
-             kds::delta_snapshot s{};
-             kds::restore_snapshot(rs, s);
-         }},
+         [](kds::run_state &rs) { kds::check_line_canary(rs); }},
     };
     for (const fault_case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,11 +1,14 @@
 // The language text library as the print library binds it: the eight text families of
 // all 27 languages, a text for every number of the base catalogue in every language,
-// the delta title format, and captions that fit the columns they are printed in.
+// the English objects under the names of a language without a catalogue, the delta
+// title format, and captions that fit the columns they are printed in.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -20,6 +23,10 @@ namespace {
 const char *const languages[] = {"brd", "usa", "fra", "gbr", "spa", "itl", "ndl", "por", "fin",
                                  "tsc", "dan", "swe", "nor", "tur", "tlk", "pol", "hun", "rus",
                                  "gre", "slo", "cro", "chn", "lit", "let", "est", "slw", "kat"};
+
+// The families of pointer arrays and of single texts, as the data names begin.
+const char *const array_families[] = {"texte_", "day_texts_", "month_texts_", "call_texte_", "info_texte_"};
+const char *const single_families[] = {"co_titel_delta_", "co_titel_neu_", "co_lost_"};
 
 // Longest text the report takes by number, and longest text a column caption, a
 // setting name or a padded value can show.
@@ -37,6 +44,18 @@ const void *object(const std::string &family, const char *lang) {
 }
 
 const char *const *texte(const char *lang) { return static_cast<const char *const *>(object("texte_", lang)); }
+
+// Size in bytes of the exported object at `address`, or 0.
+std::size_t object_size(const void *address) {
+    Dl_info info;
+    void *symbol = nullptr;
+    if (dladdr1(address, &info, &symbol, RTLD_DL_SYMENT) == 0 || symbol == nullptr) return 0;
+    return static_cast<const ElfW(Sym) *>(symbol)->st_size;
+}
+
+bool has_catalogue(const char *lang) {
+    return std::filesystem::exists(std::string(KDS_SOURCE_DIR "/textlib/catalogues/") + lang + ".txt");
+}
 
 // Length of a text as the report reads it: up to its first 0 or 0xFF byte.
 std::size_t report_length(const char *text) {
@@ -59,11 +78,9 @@ std::vector<unsigned> base_text_numbers() {
 
 TEST(TextLibrary, EveryLanguageExportsTheEightFamilies) {
     ASSERT_NE(text_library(), nullptr) << dlerror();
-    const char *const arrays[] = {"texte_", "day_texts_", "month_texts_", "call_texte_", "info_texte_"};
-    const char *const singles[] = {"co_titel_delta_", "co_titel_neu_", "co_lost_"};
     for (const char *lang : languages) {
-        for (const char *family : arrays) EXPECT_NE(object(family, lang), nullptr) << family << lang;
-        for (const char *family : singles) {
+        for (const char *family : array_families) EXPECT_NE(object(family, lang), nullptr) << family << lang;
+        for (const char *family : single_families) {
             auto variable = static_cast<const char *const *>(object(family, lang));
             ASSERT_NE(variable, nullptr) << family << lang;
             EXPECT_NE(*variable, nullptr) << family << lang;
@@ -89,6 +106,35 @@ TEST(TextLibrary, EveryCatalogueTextExistsInEveryLanguage) {
         // The decimal separator and the pause digit are the first character of their text.
         EXPECT_GT(report_length(texts[416]), 0u) << lang;
         EXPECT_GT(report_length(texts[417]), 0u) << lang;
+    }
+}
+
+// A language without a catalogue of its own reads the English texts, in every object
+// of every family bound by its name, and those objects are the English objects: the
+// language adds no data and no relocations to the library.
+TEST(TextLibrary, LanguageWithoutCatalogueReadsTheEnglishObjects) {
+    ASSERT_NE(text_library(), nullptr) << dlerror();
+    for (const char *lang : languages) {
+        if (has_catalogue(lang)) continue;
+        for (const char *family : array_families) {
+            auto mine = static_cast<const char *const *>(object(family, lang));
+            auto english = static_cast<const char *const *>(object(family, "usa"));
+            ASSERT_NE(mine, nullptr) << family << lang;
+            ASSERT_NE(english, nullptr) << family << "usa";
+            EXPECT_EQ(mine, english) << family << lang;
+            const std::size_t size = object_size(english);
+            ASSERT_GT(size, 0u) << family << "usa";
+            EXPECT_EQ(object_size(mine), size) << family << lang;
+            for (std::size_t n = 0; n < size / sizeof(const char *); ++n)
+                ASSERT_STREQ(mine[n], english[n]) << family << lang << "[" << n << "]";
+        }
+        for (const char *family : single_families) {
+            auto mine = static_cast<const char *const *>(object(family, lang));
+            auto english = static_cast<const char *const *>(object(family, "usa"));
+            ASSERT_NE(mine, nullptr) << family << lang;
+            EXPECT_EQ(mine, english) << family << lang;
+            EXPECT_STREQ(*mine, *english) << family << lang;
+        }
     }
 }
 
