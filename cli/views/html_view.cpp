@@ -124,4 +124,13 @@ std::string html_page(const html_view &v, const delta_tally &tally) {
     return page;
 }
 
+bool make_html_view(view_state &s, kds::delta_sink &sink) {
+    sink = html_sink(s.make(html_view{}));
+    return true;
+}
+
+bool finish_html_view(view_state &s, bool compared) {
+    return compared && write_whole(s.out, html_page(s.record<html_view>(), *s.tally));
+}
+
 }  // namespace kds_cli

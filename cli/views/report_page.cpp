@@ -206,4 +206,13 @@ bool finish_report_page(report_page &p) {
     return !p.write_failed;
 }
 
+kds::report_sink make_report_page(view_state &s) {
+    report_page &p = s.make(report_page{});
+    p.out = s.out;
+    p.name = s.name;
+    return report_page_sink(p);
+}
+
+bool finish_report_page(view_state &s, bool rendered) { return rendered && finish_report_page(s.record<report_page>()); }
+
 }  // namespace kds_cli

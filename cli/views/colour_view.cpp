@@ -94,4 +94,13 @@ bool finish_colour_view(colour_view &v, const delta_tally &tally) {
     return !v.write_failed;
 }
 
+bool make_colour_view(view_state &s, kds::delta_sink &sink) {
+    sink = colour_sink(s.make(colour_view{s.out, locale_charset(), {}, false}));
+    return true;
+}
+
+bool finish_colour_view(view_state &s, bool compared) {
+    return finish_colour_view(s.record<colour_view>(), *s.tally) && compared;
+}
+
 }  // namespace kds_cli
