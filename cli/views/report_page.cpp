@@ -195,7 +195,9 @@ bool page_line(void *context, const kds::report_line &l) {
 
 }  // namespace
 
-kds::report_sink report_page_sink(report_page &p) { return {&p, page_line, keep_section}; }
+kds::report_sink report_page_sink(report_page &p) {
+    return {.context = &p, .line = page_line, .section = keep_section};
+}
 
 bool finish_report_page(report_page &p) {
     start_page(p);

@@ -34,6 +34,17 @@ int level(std::string_view folder) {
     return folder == beside ? static_cast<int>(stack.size()) : -1;
 }
 
+// A tree of planted files in the test's folder, removed before and after.
+struct planted_tree {
+    fs::path root;
+    explicit planted_tree(const std::string &name) : root(fs::path(testing::TempDir()) / name) { fs::remove_all(root); }
+    ~planted_tree() { fs::remove_all(root); }
+    void write(const std::string &name, const std::string &text) const {
+        fs::create_directories((root / name).parent_path());
+        std::ofstream(root / name) << text;
+    }
+};
+
 // Every include of a file under `src` that runs against the order, as
 // "folder/file: included path", and every folder without a place in the order.
 std::vector<std::string> faults(const fs::path &src) {
@@ -135,17 +146,39 @@ std::vector<std::string> door_faults(const fs::path &root, std::span<const white
     return found;
 }
 
+// The parts of the tool: the command line, the commands and the output targets in cli/
+// itself, above the views (cli/views/) and the check of an image (cli/check/), which
+// include only their own folder's files. Every include of a part that names a file of
+// cli/ outside its own folder, as "part/file: included name".
+std::vector<std::string> part_faults(const fs::path &cli) {
+    std::vector<std::string> found;
+    const std::regex include_line(R"re(^\s*#\s*include\s*"([^"/]+)")re");
+    for (const char *part : {"views", "check"}) {
+        if (!fs::is_directory(cli / part)) continue;
+        for (const fs::directory_entry &file : fs::directory_iterator(cli / part)) {
+            std::ifstream in(file.path());
+            std::string text;
+            while (std::getline(in, text)) {
+                std::smatch m;
+                if (!std::regex_search(text, m, include_line) || fs::exists(cli / part / m[1].str())) continue;
+                bool in_tool = fs::exists(cli / m[1].str());
+                for (const char *other : {"views", "check"}) in_tool = in_tool || fs::exists(cli / other / m[1].str());
+                if (in_tool) found.push_back(std::string(part) + "/" + file.path().filename().string() + ": " + m[1].str());
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 TEST(IncludeOrder, EveryIncludeOfThePrintLibraryRunsDownward) {
     EXPECT_EQ(faults(fs::path(KDS_SOURCE_DIR) / "src"), std::vector<std::string>{});
 }
 
 TEST(IncludeOrder, FindsIncludesThatRunUpwardOrLeaveTheStack) {
-    const fs::path root = fs::path(testing::TempDir()) / "kds_include_order";
-    fs::remove_all(root);
-    auto write = [&](const std::string &name, const std::string &text) {
-        fs::create_directories((root / name).parent_path());
-        std::ofstream(root / name) << text;
-    };
+    const planted_tree tree("kds_include_order");
+    const fs::path &root = tree.root;
+    auto write = [&](const std::string &name, const std::string &text) { tree.write(name, text); };
     write("api/entry.cpp", "#include \"delta/d.h\"\n#include \"run/r.h\"\n#include \"contracts/c.h\"\n#include <cstdio>\n");
     write("delta/d.h", "#include \"api/entry.h\"\n");                 // into api/
     write("captions/c.cpp", "#include \"captions/own.h\"\n  #  include \"elements/e.h\"\n");
@@ -162,7 +195,6 @@ TEST(IncludeOrder, FindsIncludesThatRunUpwardOrLeaveTheStack) {
         "texts/t.cpp: \"extras/x.h\"",
     };
     EXPECT_EQ(faults(root), expected);
-    fs::remove_all(root);
 }
 
 TEST(IncludeOrder, TheToolComesInThroughTheDoorAlone) {
@@ -170,13 +202,26 @@ TEST(IncludeOrder, TheToolComesInThroughTheDoorAlone) {
     EXPECT_EQ(door_faults(fs::path(KDS_SOURCE_DIR), white_boxes), std::vector<std::string>{});
 }
 
+TEST(IncludeOrder, TheViewsAndTheCheckIncludeNothingOfTheToolAboveThem) {
+    EXPECT_EQ(part_faults(fs::path(KDS_SOURCE_DIR) / "cli"), std::vector<std::string>{});
+}
+
+TEST(IncludeOrder, FindsAPartOfTheToolThatIncludesUpward) {
+    const planted_tree tree("kds_parts");
+    const fs::path &root = tree.root;
+    auto write = [&](const std::string &name, const std::string &text) { tree.write(name, text); };
+    write("command_line.h", "#include \"views/v.h\"\n");
+    write("views/v.h", "#include \"w.h\"\n#include \"accs_image.h\"\n#include \"command_line.h\"\n");  // up
+    write("views/w.h", "\n");
+    write("check/c.cpp", "#include \"w.h\"\n#include \"c.h\"\n");                     // into the views
+    write("check/c.h", "\n");
+    EXPECT_EQ(part_faults(root), (std::vector<std::string>{"check/c.cpp: w.h", "views/v.h: command_line.h"}));
+}
+
 TEST(IncludeOrder, FindsAToolThatReachesPastTheDoor) {
-    const fs::path root = fs::path(testing::TempDir()) / "kds_door";
-    fs::remove_all(root);
-    auto write = [&](const std::string &name, const std::string &text) {
-        fs::create_directories((root / name).parent_path());
-        std::ofstream(root / name) << text;
-    };
+    const planted_tree tree("kds_door");
+    const fs::path &root = tree.root;
+    auto write = [&](const std::string &name, const std::string &text) { tree.write(name, text); };
     write("cli/views/v.cpp", "#include \"delta/delta_sink.h\"\n#include \"views/own.h\"\n#include \"accs_image.h\"\n");
     write("cli/c.cpp", "#include \"api/report_entries.h\"\n#include \"delta/delta_steps.h\"\n");  // past the door
     write("cli/s.h", "struct held { kds::run_state *rs; };\n");                                  // a second run state
@@ -195,7 +240,6 @@ TEST(IncludeOrder, FindsAToolThatReachesPastTheDoor) {
         "tools/t.cpp: \"contracts/db_access.h\"",
     };
     EXPECT_EQ(door_faults(root, planted), expected);
-    fs::remove_all(root);
 }
 
 }  // namespace
