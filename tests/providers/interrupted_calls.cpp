@@ -30,31 +30,23 @@ Function next(const char *name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-int open_next(const char *name, int dirfd, const char *path, int flags, mode_t mode) {
-    if ((flags & O_TMPFILE) == O_TMPFILE && std::getenv("KDS_NO_TMPFILE") != nullptr) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    return next<int (*)(int, const char *, int, mode_t)>(name)(dirfd, path, flags, mode);
-}
-
 }  // namespace
 
 SHIM_EXPORT int openat(int dirfd, const char *path, int flags, ...) {
+    const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
     std::va_list args;
     va_start(args, flags);
-    mode_t mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
+    mode_t mode = (flags & O_CREAT) || unnamed ? va_arg(args, mode_t) : 0;
     va_end(args);
-    return open_next("openat", dirfd, path, flags, mode);
+    if (unnamed && std::getenv("KDS_NO_TMPFILE") != nullptr) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return next<int (*)(int, const char *, int, mode_t)>("openat")(dirfd, path, flags, mode);
 }
 
-SHIM_EXPORT int openat64(int dirfd, const char *path, int flags, ...) {
-    std::va_list args;
-    va_start(args, flags);
-    mode_t mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
-    va_end(args);
-    return open_next("openat64", dirfd, path, flags, mode);
-}
+// The same function under its large-file name.
+SHIM_EXPORT int openat64(int dirfd, const char *path, int flags, ...) __attribute__((alias("openat")));
 
 SHIM_EXPORT ssize_t write(int fd, const void *buffer, size_t count) {
     struct stat status {};
