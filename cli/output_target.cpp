@@ -68,7 +68,11 @@ int advise_redirection(const output_target &target, const char *refusal, const c
 // allows, else under a temporary name. A file that replaces `existing` takes its owner
 // and permission bits; a new one those a new file would get.
 int create_temporary(output_target &target, const struct stat *existing) {
-    int fd = openat(target.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int fd = -1;
+    errno = EOPNOTSUPP;
+    // An unnamed file is given its name through /proc where the kernel does not let a
+    // user link a descriptor.
+    if (access("/proc/self/fd", X_OK) == 0) fd = openat(target.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
         fd = create_named(target.folder, target.temp_name);
     if (fd < 0) {
