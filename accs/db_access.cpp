@@ -34,7 +34,8 @@ void set_db_ptr(void *handle) { selected = static_cast<const accs_image *>(handl
 // image does not hold returns 0 and leaves the buffer as it was. Tables 83 and 238 are
 // found by the key in the first word of the buffer, whatever the indexes say.
 int db_rddtb(int table, unsigned short idx1, unsigned short idx2, void *record) {
-    if (record == nullptr || !is_16_bit(table)) return 0;
+    if (record == nullptr || !is_16_bit(table) || selected == nullptr) return 0;
+    if (!selected->entries.holds_table(static_cast<uint16_t>(table))) return 0;
     const entry *e;
     if (kds::accs::is_keyed_table(static_cast<unsigned>(table))) {
         uint16_t key;
