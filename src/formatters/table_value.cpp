@@ -26,9 +26,10 @@ void store_element(uint8_t *buf, unsigned k, uint16_t v) { std::memcpy(buf + 2 *
 uint8_t format_table_value(run_state &rs, int table, uint16_t idx1, uint16_t idx2) {
     // Tables 8 and 74 hold one 32-bit amount; tables 83 and 238 are read by key, with
     // the scan position and the key marker in front of the record.
-    // The record buffer is cleared before each read into it: what a short record does not
-    // hold reads as 0, never as the record read before it, so that a line shows its image
-    // alone whatever was rendered before it (the two sides of a delta included).
+    // What a short record does not hold reads as 0, never as the record read before it,
+    // so that a line shows its image alone whatever was rendered before it (the two sides
+    // of a delta included). The record buffer is cleared only after a record was found
+    // into it: a read that finds nothing leaves the buffer as it was, all 0.
     alignas(8) uint8_t local[max_record_bytes];
     uint8_t *buf = rs.record_buf;
     if (is_amount_table(table)) {
@@ -39,8 +40,9 @@ uint8_t format_table_value(run_state &rs, int table, uint16_t idx1, uint16_t idx
         std::memset(local, 0, sizeof local);
         store_element(local, 0, rs.scan_record);
         store_element(local, 1, key_marker);
-    } else {
+    } else if (rs.record_held) {
         std::memset(rs.record_buf, 0, sizeof rs.record_buf);
+        rs.record_held = false;
     }
 
     // The cell names the record read; a keyed table's record is the entry at the scan
@@ -49,6 +51,7 @@ uint8_t format_table_value(run_state &rs, int table, uint16_t idx1, uint16_t idx
     open_value_cell(rs, {static_cast<uint16_t>(table), keyed ? rs.scan_record : idx1, keyed ? no_index : idx2}, keyed);
     const uint8_t count = static_cast<uint8_t>(db_rddtb(table, idx1, idx2, buf));
     set_cell_present(rs, count != 0);
+    if (count != 0 && buf == rs.record_buf) rs.record_held = true;
     uint8_t result = count;
     if (count != 0) {
         const rendering render = rendering_of(table);
