@@ -13,6 +13,11 @@ namespace kds {
 // fixed width, or the read count).
 uint8_t format_table_value(run_state &rs, int table, uint16_t idx1, uint16_t idx2);
 
+// Read record (idx1, idx2) of `table` into the record buffer as format_table_value reads
+// it, without rendering or recording anything: true when the record exists. Not for the
+// tables read into a buffer of their own (8, 74, 83, 238).
+bool read_finds_record(run_state &rs, int table, uint16_t idx1, uint16_t idx2);
+
 // The columns format_table_value writes for (table, idx1, idx2) whenever it writes
 // anything; 0 when that width varies with the value, or the table has no rendering.
 uint8_t value_width(int table, uint16_t idx1, uint16_t idx2);
