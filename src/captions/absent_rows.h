@@ -18,16 +18,14 @@
 
 namespace kds {
 
-// An empty value cell of the row: its offset in the row's text after the lead, the
-// hyphens that fill its column, and the record it names (indexes as in the steps, the
-// loop index resolved; idx_repeat and idx_repeat_trunk are resolved when the row is
-// written).
+// An empty value cell of the row: the cell with its start in the row's text after the
+// lead, the hyphens that fill its column in its length, and the record it names; an
+// index that counts from the repeat index holds what is added to it (0, or 124 for the
+// first logical trunk port).
 struct absent_cell {
-    uint8_t offset;
-    uint8_t length;
-    uint16_t table;
-    uint16_t idx1;
-    uint16_t idx2;
+    value_cell cell;
+    bool idx1_from_repeat;
+    bool idx2_from_repeat;
 };
 
 // The text of a row whose values all have no record, after its lead (an entry-number
@@ -74,13 +72,18 @@ constexpr void fill_hyphens(layout &l, unsigned w) {
     const unsigned k = w - l.n;
     put(l, '-', k);
     if (l.row.cell_count != 0) {
-        absent_cell &c = l.row.cells[l.row.cell_count - 1];
-        if (c.offset + c.length + k == l.row.length) c.length = static_cast<uint8_t>(c.length + k);
+        value_cell &c = l.row.cells[l.row.cell_count - 1].cell;
+        if (c.start + c.length + k == l.row.length) c.length = static_cast<uint16_t>(c.length + k);
     }
     l.n = static_cast<uint8_t>(w);
 }
 
-constexpr uint16_t loop_resolved(uint16_t idx, uint16_t j) { return idx == idx_loop ? j : idx; }
+// An index of a value step as the cell holds it: the loop index resolved, an index that
+// counts from the repeat index as what is added to it.
+constexpr uint16_t cell_index(uint16_t idx, uint16_t j) {
+    return idx == idx_loop ? j : idx == idx_repeat ? 0 : idx == idx_repeat_trunk ? first_trunk_port : idx;
+}
+constexpr bool from_repeat(uint16_t idx) { return idx == idx_repeat || idx == idx_repeat_trunk; }
 constexpr bool index_known(uint16_t idx) {
     return idx < idx_row_trunk || idx == idx_repeat || idx == idx_repeat_trunk || idx == idx_loop;
 }
@@ -98,8 +101,10 @@ constexpr void lay_out(layout &l, std::span<const step> s, bool followed, uint16
                 l.row.usable = false;
                 break;
             }
-            l.row.cells[l.row.cell_count++] = {static_cast<uint8_t>(l.row.length), 0, st.a, loop_resolved(st.b, j),
-                                               loop_resolved(st.c, j)};
+            l.row.cells[l.row.cell_count++] = {
+                value_cell{l.row.length, 0, {st.a, cell_index(st.b, j), cell_index(st.c, j)},
+                           {no_table, 0xFFFF, 0xFFFF}, false, false},
+                from_repeat(st.b), from_repeat(st.c)};
             l.n = 0;
             break;
         case step_kind::pad: put(l, ' ', st.a > l.n ? st.a - l.n : 0); break;

@@ -29,24 +29,15 @@ void note_absent_value(run_state &rs, const record_address &r) {
         lr.cells[lr.cell_count++] = value_cell{rs.line_len, 0, r, {no_table, no_index, no_index}, false, false};
 }
 
-// Make the record buffer ready for a read: what a short record does not hold reads as 0,
-// never as the record read before it, so that a line shows its image alone whatever was
-// rendered before it (the two sides of a delta included). The buffer is cleared only
-// after a record was found into it: a read that finds nothing leaves the buffer as it
-// was, all 0.
-void ready_record_buf(run_state &rs) {
-    if (!rs.record_held) return;
-    std::memset(rs.record_buf, 0, sizeof rs.record_buf);
-    rs.record_held = false;
-}
-
 }  // namespace
 
-bool read_finds_record(run_state &rs, int table, uint16_t idx1, uint16_t idx2) {
-    ready_record_buf(rs);
-    const bool found = static_cast<uint8_t>(db_rddtb(table, idx1, idx2, rs.record_buf)) != 0;
-    rs.record_held = found;
-    return found;
+// What a short record does not hold reads as 0, never as the record read before it, so
+// that a line shows its image alone whatever was rendered before it (the two sides of a
+// delta included). The buffer is cleared only after a record was found into it: a read
+// that finds nothing leaves the buffer as it was, all 0.
+void clear_record_buf(run_state &rs) {
+    std::memset(rs.record_buf, 0, sizeof rs.record_buf);
+    rs.record_held = false;
 }
 
 uint8_t format_table_value(run_state &rs, int table, uint16_t idx1, uint16_t idx2) {
@@ -63,8 +54,8 @@ uint8_t format_table_value(run_state &rs, int table, uint16_t idx1, uint16_t idx
         std::memset(local, 0, sizeof local);
         store_element(local, 0, rs.scan_record);
         store_element(local, 1, key_marker);
-    } else {
-        ready_record_buf(rs);
+    } else if (rs.record_held) {
+        clear_record_buf(rs);
     }
 
     // The cell names the record read; a keyed table's record is the entry at the scan
