@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "accs_image.h"
+#include "bench_counters.h"
 #include "elements/report_run.h"
 #include "kdsprint.h"
 #include "api/report_entries.h"
@@ -45,6 +46,7 @@ void BM_report(benchmark::State &state) {
     accs_image *img = load(KDS_SOURCE_DIR "/samples/office.kds");
     for (auto _ : state) benchmark::DoNotOptimize(PrintKDS(static_cast<int>(state.range(0)), img, "/dev/null"));
     accs_free_image(img);
+    kds_bench::set_renderings(state, 0);
 }
 BENCHMARK(BM_report)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -68,6 +70,7 @@ void BM_report_output(benchmark::State &state) {
     }
     std::fclose(out);
     accs_free_image(img);
+    kds_bench::set_renderings(state, 0);
 }
 BENCHMARK(BM_report_output)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
@@ -119,6 +122,7 @@ void BM_full_rendering(benchmark::State &state) {
     accs_image *img = load(pairs[state.range(0)].old_path);
     for (auto _ : state) render_whole(bench_run, img);
     accs_free_image(img);
+    kds_bench::set_renderings(state, 1);
 }
 BENCHMARK(BM_full_rendering)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -132,7 +136,7 @@ void BM_delta_report(benchmark::State &state) {
     // Measured once per pair; the benchmark calls this function several times.
     static double renderings[std::size(pairs)] = {};
     if (renderings[state.range(0)] == 0) renderings[state.range(0)] = delta_in_renderings(p, old_img, new_img);
-    state.counters["renderings"] = renderings[state.range(0)];
+    kds_bench::set_renderings(state, renderings[state.range(0)]);
     accs_free_image(old_img);
     accs_free_image(new_img);
 }
