@@ -81,7 +81,9 @@ bool discard_line(void *, const kds::report_line &line) {
 }
 
 // Every line of the full report of `img` composed and handed to a sink that discards it.
-void render_whole(kds::run_state &rs, accs_image *img) {
+// Not inlined, so that callgrind can count its instructions
+// (--toggle-collect='*render_whole*').
+[[gnu::noinline]] void render_whole(kds::run_state &rs, accs_image *img) {
     rs = kds::run_state{};
     kds::render_report(rs, 0, img, kds::report_sink{nullptr, discard_line});
 }
@@ -102,6 +104,12 @@ double seconds_of(F f) {
     return cpu_seconds() - start;
 }
 
+// The delta report of a pair to /dev/null; not inlined, for callgrind
+// (--toggle-collect='*delta_once*').
+[[gnu::noinline]] int delta_once(const image_pair &p, accs_image *old_img, accs_image *new_img) {
+    return PrintDeltaKDS(0, old_img, new_img, p.old_path, p.new_path, "/dev/null");
+}
+
 // The cost of the delta report of a pair in renderings of its images: deltas and
 // renderings of both images timed call by call in turn, the least of each kind counted,
 // so that a busy moment of the machine weighs on none of them.
@@ -110,9 +118,7 @@ double delta_in_renderings(const image_pair &p, accs_image *old_img, accs_image 
     for (int turn = 0; turn < 60; ++turn) {
         old_rendering = std::min(old_rendering, seconds_of([&] { render_whole(bench_run, old_img); }));
         new_rendering = std::min(new_rendering, seconds_of([&] { render_whole(bench_run, new_img); }));
-        delta = std::min(delta, seconds_of([&] {
-                             PrintDeltaKDS(0, old_img, new_img, p.old_path, p.new_path, "/dev/null");
-                         }));
+        delta = std::min(delta, seconds_of([&] { delta_once(p, old_img, new_img); }));
     }
     return delta / ((old_rendering + new_rendering) / 2);
 }
