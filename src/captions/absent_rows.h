@@ -18,14 +18,18 @@
 
 namespace kds {
 
+// What an index of a cell counts from: nothing (a constant), the repeat index, or the
+// row index that a row handler passes (the station index of a station row).
+enum class index_base : uint8_t { constant, repeat, row };
+
 // An empty value cell of the row: the cell with its start in the row's text after the
 // lead, the hyphens that fill its column in its length, and the record it names; an
-// index that counts from the repeat index holds what is added to it (0, or 124 for the
-// first logical trunk port).
+// index that counts from the repeat or row index holds what is added to it (0, or 124
+// for the first logical trunk port).
 struct absent_cell {
     value_cell cell;
-    bool idx1_from_repeat;
-    bool idx2_from_repeat;
+    index_base idx1_base;
+    index_base idx2_base;
 };
 
 // The text of a row whose values all have no record, after its lead (an entry-number
@@ -79,13 +83,21 @@ constexpr void fill_hyphens(layout &l, unsigned w) {
 }
 
 // An index of a value step as the cell holds it: the loop index resolved, an index that
-// counts from the repeat index as what is added to it.
+// counts from the repeat or row index as what is added to it.
 constexpr uint16_t cell_index(uint16_t idx, uint16_t j) {
-    return idx == idx_loop ? j : idx == idx_repeat ? 0 : idx == idx_repeat_trunk ? first_trunk_port : idx;
+    switch (idx) {
+    case idx_loop: return j;
+    case idx_repeat:
+    case idx_row: return 0;
+    case idx_repeat_trunk:
+    case idx_row_trunk: return first_trunk_port;
+    default: return idx;
+    }
 }
-constexpr bool from_repeat(uint16_t idx) { return idx == idx_repeat || idx == idx_repeat_trunk; }
-constexpr bool index_known(uint16_t idx) {
-    return idx < idx_row_trunk || idx == idx_repeat || idx == idx_repeat_trunk || idx == idx_loop;
+constexpr index_base base_of(uint16_t idx) {
+    return idx == idx_repeat || idx == idx_repeat_trunk ? index_base::repeat
+           : idx == idx_row || idx == idx_row_trunk     ? index_base::row
+                                                        : index_base::constant;
 }
 
 // The steps s as run_one runs them with every value absent.
@@ -96,7 +108,7 @@ constexpr void lay_out(layout &l, std::span<const step> s, bool followed, uint16
         case step_kind::spaces: put(l, ' ', st.a); break;
         case step_kind::literal: put(l, static_cast<uint8_t>(st.a), 1); break;
         case step_kind::value:
-            if (has_own_buffer(st.a) || !index_known(st.b) || !index_known(st.c) || keeps_column(s, i, followed) ||
+            if (has_own_buffer(st.a) || keeps_column(s, i, followed) ||
                 l.row.cell_count == max_cells) {
                 l.row.usable = false;
                 break;
@@ -104,7 +116,7 @@ constexpr void lay_out(layout &l, std::span<const step> s, bool followed, uint16
             l.row.cells[l.row.cell_count++] = {
                 value_cell{l.row.length, 0, {st.a, cell_index(st.b, j), cell_index(st.c, j)},
                            {no_table, 0xFFFF, 0xFFFF}, false, false},
-                from_repeat(st.b), from_repeat(st.c)};
+                base_of(st.b), base_of(st.c)};
             l.n = 0;
             break;
         case step_kind::pad: put(l, ' ', st.a > l.n ? st.a - l.n : 0); break;
@@ -143,8 +155,9 @@ constexpr absent_row lay_out_absent_row(std::span<const step> s) {
 }
 
 // Write the row from its layout when none of its values has a record: the lead step, then
-// the text and the empty cells. Returns false, having written nothing, when a value has a
-// record or the row would not fit on the line; the row is then run step by step.
-bool write_absent_row(run_state &rs, const absent_row &row, const step *lead);
+// the text and the empty cells; `row_index` is what idx_row stands for. Returns false,
+// having written nothing, when a value has a record or the row would not fit on the line;
+// the row is then run step by step.
+bool write_absent_row(run_state &rs, const absent_row &row, const step *lead, uint16_t row_index = 0);
 
 }  // namespace kds
