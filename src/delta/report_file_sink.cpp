@@ -95,6 +95,7 @@ void write_changed(void *context, const delta_change &change) {
 }  // namespace
 
 delta_sink report_file_sink(run_state &rs) {
+    // The report file names no groups: its headings stand for them.
     return {.context = &rs,
             .title = write_title_block,
             .realign = write_realign,
@@ -102,7 +103,6 @@ delta_sink report_file_sink(run_state &rs) {
             .lost_line = write_lost,
             .new_line = write_new,
             .changed_line = write_changed,
-            .group = nullptr,  // the report file names no groups: its headings stand for them
             .reads_records = false};
 }
 
