@@ -54,10 +54,12 @@ void save_snapshot(const run_state &rs, delta_snapshot &s) {
     s.scan_ended = rs.scan_ended;
     copy_records(s.records, rs.records);
     copy_columns(s.columns, rs.columns);
+    s.records_kept = true;
 }
 
 delta_line line_of(const delta_snapshot &s) {
     const uint16_t e = *s.cursor.position;
+    if (!s.records_kept) return {s.line, s.length, e, s.cursor.repeat_index, section_of(e), nullptr, nullptr};
     return {s.line, s.length, e, s.cursor.repeat_index, section_of(e), &s.records, &s.columns};
 }
 
@@ -121,7 +123,7 @@ void render_line(run_state &rs, const delta_side &s) {
         std::memcpy(rs.line_buf, s.snap->line, s.snap->length);
         rs.line_len = s.snap->length;
     }
-    if (notes_heading(e)) copy_columns(rs.columns, s.snap->columns);
+    if (s.snap->records_kept && notes_heading(e)) copy_columns(rs.columns, s.snap->columns);
     render_element_line(rs);
 }
 
@@ -132,6 +134,7 @@ void keep_rendering(const run_state &rs, delta_side &s) {
     std::memcpy(snap.line, rs.line_buf, rs.line_len);
     snap.length = rs.line_len;
     leave_side(rs, s);
+    if (!snap.records_kept) return;
     copy_records(snap.records, rs.records);
     if (notes_heading(current_element(rs))) copy_columns(snap.columns, rs.columns);
 }

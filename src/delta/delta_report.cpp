@@ -109,6 +109,7 @@ bool compare_sides(run_state &rs, int mode, void *old_db, void *new_db, const de
                    const delta_sink &sink) {
     begin_side(rs, mode, old_db, *c.old_snap);
     begin_side(rs, mode, new_db, *c.new_snap);
+    c.old_snap->records_kept = c.new_snap->records_kept = sink.reads_records;
     announce_sections(rs, sink.section, sink.context);
     bool title_reported = report_title_block(rs, c, sink);
     delta_side old_side{c.old_snap, old_db, true};

@@ -125,6 +125,10 @@ struct delta_sink {
     void (*group)(void *context, const delta_group &group) = nullptr;
     // Each section of the plan with its title, before the title block; may be null.
     void (*section)(void *context, const report_section &section) = nullptr;
+    // Whether the sink reads the records and columns of the lines it is given. A sink that
+    // does not (the report file) is given lines with their text alone, and the comparison
+    // keeps no records for it.
+    bool reads_records = true;
 };
 
 }  // namespace kds

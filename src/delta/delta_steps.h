@@ -28,13 +28,14 @@ struct delta_snapshot {
     bool scan_ended;
     line_records records;
     heading_columns columns;
+    bool records_kept;  // records and columns are kept after each rendering (for a sink that reads them)
 };
 
 // Copy the current rendering state into s.
 void save_snapshot(const run_state &rs, delta_snapshot &s);
 
 // The composed text of a side as a line of the comparison, with its element, repeat and
-// records.
+// records (none when the snapshot keeps none).
 delta_line line_of(const delta_snapshot &s);
 
 // True when both snapshots hold the same composed text.

@@ -102,7 +102,8 @@ delta_sink report_file_sink(run_state &rs) {
             .headings = write_headings,
             .lost_line = write_lost,
             .new_line = write_new,
-            .changed_line = write_changed};
+            .changed_line = write_changed,
+            .reads_records = false};
 }
 
 }  // namespace kds

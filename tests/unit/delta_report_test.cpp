@@ -566,6 +566,30 @@ TEST(DeltaReport, DifferingValueIsWrittenAsAChangedLine) {
     EXPECT_EQ(read_file(f.report), f.title_block() + changed_line(old_77, new_77));
 }
 
+// What a short record does not hold reads as 0 on either side, never as the longer
+// record the other side read just before: element 332 shows element r of the record of
+// table 512 on repeat r (1: text 1438, 2: 904, 3: 1436, 0: nothing), and the sides take
+// turns line by line. Had the short side read the long side's bytes, its repeats 1 and
+// 2 would equal the other side's, and the delta would show no change there.
+TEST(DeltaReport, ShortRecordAfterALongOneReadsAsZeroOnBothSides) {
+    image short_img("rec 512 - - w 1\n");
+    image long_img("rec 512 - - w 1 2 3\n");
+    for (bool short_old : {true, false}) {
+        SCOPED_TRACE(short_old ? "short record on the old side" : "short record on the new side");
+        const image &old_img = short_old ? short_img : long_img;
+        const image &new_img = short_old ? long_img : short_img;
+        dated_files f;
+        ASSERT_EQ(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+        const std::string file = read_file(f.report);
+        for (uint16_t r : {1, 2}) {
+            const std::string old_line = rendered_line(old_img, 0, 332, r);
+            const std::string new_line = rendered_line(new_img, 0, 332, r);
+            ASSERT_NE(old_line, new_line);
+            EXPECT_NE(file.find(changed_line(old_line, new_line)), std::string::npos) << "repeat " << r;
+        }
+    }
+}
+
 TEST(DeltaReport, HeadingsComeOnceBeforeTheFirstDifferenceOfTheirGroup) {
     // Element 212 is a heading; 213 (table 663) and 214 (table 231) follow it.
     image old_img("rec 663 0 - w 1\nrec 231 - - w 3\n");

@@ -97,12 +97,17 @@ TEST(ImageRecords, MissingRecordReturnsZeroAndLeavesBufferUntouched) {
 rec 56 5 - digits "4711"
 rec 121 3 2 w 9
 key 83 7 b 1
+device 5 1
+relport 2 3 205
 )");
+    // A table that holds no record is answered without a probe; devices and port
+    // conversions are no records of the table of their number.
     struct {
         int table;
         uint16_t idx1, idx2;
     } const misses[] = {
         {56, 6, 0xFFFF}, {56, 5, 0}, {57, 5, 0xFFFF}, {121, 3, 0xFFFF}, {121, 2, 3}, {-1, 5, 0xFFFF}, {0x10038, 5, 0xFFFF},
+        {5, 0xFFFF, 0xFFFF}, {2, 3, 0xFFFF}, {7, 0xFFFF, 0xFFFF},
     };
     for (const auto &m : misses) {
         SCOPED_TRACE(testing::Message() << m.table << " " << m.idx1 << " " << m.idx2);
