@@ -97,8 +97,8 @@ void check_utf8_text(int mode, accs_image *old_image, accs_image *new_image) {
     kds_cli::start_text_output(out, m.fd(), kds_cli::text_form::utf8_charset);
     std::FILE *stream = kds_cli::open_text_stream(out);
     if (stream == nullptr) kds_fuzz::fail("delta as UTF-8 text: no stream");
-    const int written = kds::print_delta_to_stream(mode, old_image, new_image, old_name, new_name, stream);
-    if (std::fclose(stream) != 0 || !kds_cli::finish_text_output(out) || written != 1)
+    const bool written = kds::print_delta_to_stream(mode, old_image, new_image, old_name, new_name, stream);
+    if (std::fclose(stream) != 0 || !kds_cli::finish_text_output(out) || !written)
         kds_fuzz::fail("delta as UTF-8 text: not written whole");
     kds_fuzz::check_view_text(m.text(), true, {kds_fuzz::line_ends::as_they_come, false}, "delta as UTF-8 text");
 }

@@ -11,15 +11,15 @@
 
 namespace kds {
 
-// The report of image `db` (mode as for PrintKDS) given line by line to `sink`. Returns 1
-// when every line reached the sink, 0 when the sink ended the run or the call could not
-// run (it was made from inside a running call).
-int print_report_to_sink(int mode, void *db, const report_sink &sink);
+// The report of image `db` (mode as for PrintKDS) given line by line to `sink`. True
+// when every line reached the sink; false when the sink ended the run or the call could
+// not run (it was made from inside a running call).
+bool print_report_to_sink(int mode, void *db, const report_sink &sink);
 
 // The delta report of two images, as PrintDeltaKDS writes it, into `out` (flushed, left
-// open). Returns 1 when it was written whole, 0 when a write failed or the call could
+// open). True when it was written whole; false when a write failed or the call could
 // not run.
-int print_delta_to_stream(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
-                          std::FILE *out);
+bool print_delta_to_stream(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
+                           std::FILE *out);
 
 }  // namespace kds

@@ -16,44 +16,17 @@
 
 namespace kds {
 
-namespace {
-
-// Copy the records and the columns as far as they are used: a side's are kept after
-// each of its renderings.
-void copy_records(line_records &to, const line_records &from) {
-    std::memcpy(to.cells, from.cells, from.cell_count * sizeof from.cells[0]);
-    std::memcpy(to.spans, from.spans, from.span_count * sizeof from.spans[0]);
-    to.cell_count = from.cell_count;
-    to.span_count = from.span_count;
-    to.open_depth = from.open_depth;
-    to.open_cell = from.open_cell;
-    to.caption_start = from.caption_start;
-    to.caption_end = from.caption_end;
-    to.composing_caption = from.composing_caption;
-}
-
-void copy_columns(heading_columns &to, const heading_columns &from) {
-    std::memcpy(to.columns, from.columns, from.count * sizeof from.columns[0]);
-    std::memcpy(to.pool, from.pool, from.pool_used);
-    to.count = from.count;
-    to.layers = from.layers;
-    to.pool_used = from.pool_used;
-    to.group = from.group;
-    to.generation = from.generation;
-    to.last_heading = from.last_heading;
-    to.last_repeat = from.last_repeat;
-}
-
-}  // namespace
-
+// Every field of the snapshot is named in the binding, so that a field added to it and
+// left out here fails to build.
 void save_snapshot(const run_state &rs, delta_snapshot &s) {
-    std::memcpy(s.line, rs.line_buf, rs.line_len);
-    s.length = rs.line_len;
-    s.cursor = rs.cursor;
-    s.scan = rs.scan_record;
-    s.scan_ended = rs.scan_ended;
-    copy_records(s.records, rs.records);
-    copy_columns(s.columns, rs.columns);
+    auto &[line, length, cursor, scan, scan_ended, records, columns] = s;
+    std::memcpy(line, rs.line_buf, rs.line_len);
+    length = rs.line_len;
+    cursor = rs.cursor;
+    scan = rs.scan_record;
+    scan_ended = rs.scan_ended;
+    copy_line_records(records, rs.records);
+    copy_heading_columns(columns, rs.columns);
 }
 
 delta_line line_of(const delta_snapshot &s) {
@@ -121,7 +94,7 @@ void render_line(run_state &rs, const delta_side &s) {
         std::memcpy(rs.line_buf, s.snap->line, s.snap->length);
         rs.line_len = s.snap->length;
     }
-    if (notes_heading(e)) copy_columns(rs.columns, s.snap->columns);
+    if (notes_heading(e)) copy_heading_columns(rs.columns, s.snap->columns);
     render_element_line(rs);
 }
 
@@ -132,8 +105,8 @@ void keep_rendering(const run_state &rs, delta_side &s) {
     std::memcpy(snap.line, rs.line_buf, rs.line_len);
     snap.length = rs.line_len;
     leave_side(rs, s);
-    copy_records(snap.records, rs.records);
-    if (notes_heading(current_element(rs))) copy_columns(snap.columns, rs.columns);
+    copy_line_records(snap.records, rs.records);
+    if (notes_heading(current_element(rs))) copy_heading_columns(snap.columns, rs.columns);
 }
 
 uint16_t element_of(const delta_side &s) { return *s.snap->cursor.position; }

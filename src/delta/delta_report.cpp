@@ -117,44 +117,44 @@ bool compare_sides(run_state &rs, int mode, void *old_db, void *new_db, const de
     return title_reported;
 }
 
-// Compare the sides into the report file that is open on rs, then close it. 1 when the
-// delta report was written whole.
-int write_report_file(run_state &rs, int mode, void *old_db, void *new_db, const delta_call &c) {
+// Compare the sides into the report file that is open on rs, then close it. True when
+// the delta report was written whole.
+bool write_report_file(run_state &rs, int mode, void *old_db, void *new_db, const delta_call &c) {
     bool compared = compare_sides(rs, mode, old_db, new_db, c, report_file_sink(rs));
     bool closed = close_report_file(rs);
     if (!compared && closed) errno = ENOMEM;  // the title found no memory
-    return compared && closed ? 1 : 0;
+    return compared && closed;
 }
 
 }  // namespace
 
-int print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                       const char *new_name, const char *report_name) {
+bool print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                        const char *new_name, const char *report_name) {
     delta_call c;
-    if (!begin_call(c, old_name, new_name)) return 0;
-    int result = 0;
+    if (!begin_call(c, old_name, new_name)) return false;
+    bool result = false;
     if (open_report_file(rs, report_name)) result = write_report_file(rs, mode, old_db, new_db, c);
     end_call(c);
     return result;
 }
 
-int print_delta_stream(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                       const char *new_name, std::FILE *out) {
+bool print_delta_stream(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                        const char *new_name, std::FILE *out) {
     delta_call c;
-    if (!begin_call(c, old_name, new_name)) return 0;
-    int result = 0;
+    if (!begin_call(c, old_name, new_name)) return false;
+    bool result = false;
     if (open_report_stream(rs, out)) result = write_report_file(rs, mode, old_db, new_db, c);
     end_call(c);
     return result;
 }
 
-int report_delta(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                 const char *new_name, const delta_sink &sink) {
+bool report_delta(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                  const char *new_name, const delta_sink &sink) {
     delta_call c;
-    if (!begin_call(c, old_name, new_name)) return 0;
+    if (!begin_call(c, old_name, new_name)) return false;
     bool compared = compare_sides(rs, mode, old_db, new_db, c, sink);
     end_call(c);
-    return compared ? 1 : 0;
+    return compared;
 }
 
 }  // namespace kds

@@ -501,9 +501,8 @@ TEST(DeltaScanList, AnEntryRemovedAddedOrRenamedIsOneLine) {
         image new_img(c.new_body);
         kds::run_state rs{};
         std::string report = temp_path("scan");
-        ASSERT_EQ(kds::print_delta_report(rs, 1, old_img.handle(), new_img.handle(), nullptr, nullptr,
-                                          report.c_str()),
-                  1);
+        ASSERT_TRUE(kds::print_delta_report(rs, 1, old_img.handle(), new_img.handle(), nullptr, nullptr,
+                                            report.c_str()));
         std::string file = read_file(report);
         std::string title_block = file.substr(0, file.find("\r\n\r\n", 2) + 4);
         EXPECT_EQ(file.substr(title_block.size()), c.expected) << c.what;
@@ -525,8 +524,8 @@ struct dated_files {
     }
 };
 
-int delta(int mode, const image &old_img, const image &new_img, const char *old_name, const char *new_name,
-          const char *report) {
+bool delta(int mode, const image &old_img, const image &new_img, const char *old_name, const char *new_name,
+           const char *report) {
     kds::run_state rs{};
     return kds::print_delta_report(rs, mode, old_img.handle(), new_img.handle(), old_name, new_name, report);
 }
@@ -537,7 +536,7 @@ TEST(DeltaReport, IdenticalImagesGiveTheTitleBlockOnly) {
     image new_img(body);
     dated_files f;
     for (int mode : {1, 0}) {
-        ASSERT_EQ(delta(mode, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+        ASSERT_TRUE(delta(mode, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
         EXPECT_EQ(read_file(f.report), f.title_block()) << "mode " << mode;
     }
 }
@@ -550,7 +549,7 @@ TEST(DeltaReport, DifferenceInElementZeroWritesTheNewFirstLine) {
     std::string new_first = first_line(new_img, 1);
     ASSERT_NE(old_first, new_first);
     dated_files f;
-    ASSERT_EQ(delta(1, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(1, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), f.title_block() + new_first);
 }
 
@@ -562,7 +561,7 @@ TEST(DeltaReport, DifferingValueIsWrittenAsAChangedLine) {
     std::string old_77 = rendered_line(old_img, 0, 77, 0), new_77 = rendered_line(new_img, 0, 77, 0);
     ASSERT_EQ(new_77.substr(new_77.size() - 3), "1\r\n");
     dated_files f;
-    ASSERT_EQ(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), f.title_block() + changed_line(old_77, new_77));
 }
 
@@ -574,7 +573,7 @@ TEST(DeltaReport, HeadingsComeOnceBeforeTheFirstDifferenceOfTheirGroup) {
     std::string old_214 = rendered_line(old_img, 0, 214, 0), new_214 = rendered_line(new_img, 0, 214, 0);
     if (old_213 == new_213 || old_214 == new_214) GTEST_SKIP() << "tables 663 and 231 render no values yet";
     dated_files f;
-    ASSERT_EQ(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), f.title_block() + "\r\n" + rendered_line(new_img, 0, 212, 0) +
                                        changed_line(old_213, new_213) + changed_line(old_214, new_214));
 }
@@ -587,9 +586,9 @@ TEST(DeltaReport, CountryPrefixLinesStandAtOnePlace) {
     image same_prefixes(austria);
     image uk("country 44\nrec 107 44 - digits \"99\"\nrec 106 44 - digits \"0\"\n");
     dated_files f;
-    ASSERT_EQ(delta(0, germany, same_prefixes, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(0, germany, same_prefixes, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), f.title_block());
-    ASSERT_EQ(delta(0, germany, uk, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(0, germany, uk, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), f.title_block() + changed_line(rendered_line(germany, 0, 169, 49),
                                                                   rendered_line(uk, 0, 169, 44)));
 }
@@ -600,7 +599,7 @@ TEST(DeltaReport, TitleNamesTheOldImageTwiceWithoutNewName) {
     char before_date[kds::date_time_size], before_time[kds::date_time_size];
     char after_date[kds::date_time_size], after_time[kds::date_time_size];
     kds::current_date_time(before_date, before_time);
-    ASSERT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, f.report.c_str()), 1);
+    ASSERT_TRUE(delta(1, img, img, f.old_name.c_str(), nullptr, f.report.c_str()));
     kds::current_date_time(after_date, after_time);
     std::string head = "\r\nDelta " + f.old_name + " 5.03.2026 9:07 / " + f.old_name + " ";
     std::string file = read_file(f.report);
@@ -613,11 +612,11 @@ TEST(DeltaReport, MissingOrLongNamesAreWrittenAsTheyAre) {
     image img("");
     dated_files f;
     // No old name: an empty name with empty date and time.
-    ASSERT_EQ(delta(1, img, img, nullptr, f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(1, img, img, nullptr, f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), "\r\nDelta    / " + f.new_name + " 24.12.2025 18:30\r\n\r\n");
     // A name that cannot be read, longer than a report line: the title is written whole.
     std::string long_name = f.old_name + "/" + std::string(400, 'n');
-    ASSERT_EQ(delta(1, img, img, long_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(1, img, img, long_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), "\r\nDelta " + long_name + "   / " + f.new_name + " 24.12.2025 18:30\r\n\r\n");
 }
 
@@ -625,10 +624,10 @@ TEST(DeltaReport, ReportThatCannotBeWrittenFails) {
     image img("");
     dated_files f;
     std::string in_missing_dir = temp_path("nodir") + "/report.txt";
-    EXPECT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, in_missing_dir.c_str()), 0);
+    EXPECT_FALSE(delta(1, img, img, f.old_name.c_str(), nullptr, in_missing_dir.c_str()));
     EXPECT_FALSE(std::ifstream(in_missing_dir).good());
-    EXPECT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, nullptr), 0);
-    EXPECT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, "/dev/full"), 0);  // every write fails
+    EXPECT_FALSE(delta(1, img, img, f.old_name.c_str(), nullptr, nullptr));
+    EXPECT_FALSE(delta(1, img, img, f.old_name.c_str(), nullptr, "/dev/full"));  // every write fails
 }
 
 void *no_memory(std::size_t) { return nullptr; }
@@ -644,10 +643,10 @@ TEST(DeltaReport, SnapshotsThatCannotBeHadLeaveAnExistingFileUntouched) {
         write_file(f.report, "earlier report\r\n");
         kds::obtain_snapshot_memory = allocator;
         errno = 0;
-        int result = delta(1, img, img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str());
+        const bool written = delta(1, img, img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str());
         const int reason = errno;
         kds::obtain_snapshot_memory = std::malloc;
-        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(written);
         EXPECT_EQ(reason, ENOMEM);
         EXPECT_EQ(read_file(f.report), "earlier report\r\n");
     }

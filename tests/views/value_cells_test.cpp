@@ -132,7 +132,7 @@ TEST(ValueCells, EveryValueOfEverySampleIsACellThatTheJsonNames) {
             r.json_sink = kds_cli::json_report_sink(r.json);
             set_db_ptr(image);
             kds::prepare_run(r.texts, mode);
-            EXPECT_EQ(kds::print_report_to_sink(mode, image, kds::report_sink{&r, check_line, pass_section}), 1);
+            EXPECT_TRUE(kds::print_report_to_sink(mode, image, kds::report_sink{&r, check_line, pass_section}));
             for (const std::string &fault : r.faults) ADD_FAILURE() << fault;
             cells += r.cells;
         }
