@@ -219,9 +219,7 @@ void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_sid
             if (element_of(new_side) == context.anchor) report_context_block(sink, context, false);
             delta_segment segments[max_segments];
             delta_change change;
-            cut_changed_line(o.line, o.length, n.line, n.length, segments, change);
-            change.old_line = line_of(o);
-            change.new_line = line_of(n);
+            describe_change(o, n, segments, change);
             sink.changed_line(sink.context, change);
         }
         advance_side(rs, old_side);

@@ -82,11 +82,7 @@ bool report_title_block(run_state &rs, const delta_call &c, const delta_sink &si
     delta_segment segments[max_segments];
     delta_change first_lines;
     const bool differ = !same_lines(o, w);
-    if (differ) {
-        cut_changed_line(o.line, o.length, w.line, w.length, segments, first_lines);
-        first_lines.old_line = line_of(o);
-        first_lines.new_line = line_of(w);
-    }
+    if (differ) describe_change(o, w, segments, first_lines);
     delta_title title{reinterpret_cast<const uint8_t *>(text), text != nullptr ? n : 0,
                       c.old_name, c.t.old_date, c.t.old_time,
                       c.new_name, c.t.new_date, c.t.new_time,

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "delta/delta_report.h"
 #include "delta/delta_steps.h"
@@ -653,3 +654,90 @@ TEST(DeltaReport, SnapshotsThatCannotBeHadLeaveAnExistingFileUntouched) {
 }
 
 }  // namespace
+
+// ---- The value cells that differ ----------------------------------------------------
+
+// The rule, on lines of cells given by hand: a cell differs when its text without the
+// blanks around it differs from the cell at the same place on the other side, or when
+// the other side has no cell there.
+TEST(DifferingCells, AreTheCellsWhoseTrimmedTextsDifferOrThatOneSideLacks) {
+    struct cell {
+        uint16_t start, length;
+    };
+    struct side {
+        std::string text;
+        std::vector<cell> cells;
+    };
+    struct case_ {
+        const char *what;
+        side old_side, new_side;
+        const char *old_differ, *new_differ;  // bit i of the set is character i
+    };
+    const case_ cases[] = {
+        {"blanks at the end of a text", {"24 Meeting room   1", {{0, 2}, {3, 14}, {18, 1}}},
+         {"24 Meeting room   2", {{0, 2}, {3, 12}, {18, 1}}}, "001", "001"},
+        {"blanks and a tab in front", {"24  \tx 1", {{0, 2}, {3, 3}, {7, 1}}}, {"24 x   1", {{0, 2}, {3, 1}, {7, 1}}},
+         "000", "000"},
+        {"texts that differ", {"24 ab", {{0, 2}, {3, 2}}}, {"24 ac", {{0, 2}, {3, 2}}}, "01", "01"},
+        {"a cell the old side lacks", {"24", {{0, 2}}}, {"24 x", {{0, 2}, {3, 1}}}, "0", "01"},
+        {"a cell the new side lacks", {"24 x", {{0, 2}, {3, 1}}}, {"24", {{0, 2}}}, "01", "0"},
+    };
+    auto records_of = [](const side &s) {
+        kds::line_records r{};
+        for (const cell &c : s.cells) r.cells[r.cell_count++] = {c.start, c.length, {}, {}, true, false};
+        return r;
+    };
+    auto set_text = [](const kds::cell_set &set, unsigned count) {
+        std::string s;
+        for (unsigned i = 0; i < count; ++i) s += set[i] ? '1' : '0';
+        return s;
+    };
+    for (const case_ &c : cases) {
+        const kds::line_records old_records = records_of(c.old_side), new_records = records_of(c.new_side);
+        kds::delta_change change{};
+        change.old_line = {bytes(c.old_side.text), size(c.old_side.text), 0, 0, 0, &old_records};
+        change.new_line = {bytes(c.new_side.text), size(c.new_side.text), 0, 0, 0, &new_records};
+        kds::mark_differing_cells(change);
+        EXPECT_EQ(set_text(change.old_cells, old_records.cell_count), c.old_differ) << c.what;
+        EXPECT_EQ(set_text(change.new_cells, new_records.cell_count), c.new_differ) << c.what;
+    }
+}
+
+// The texts of the cells of a line that a set marks.
+std::vector<std::string> marked_cells(const kds::delta_line &l, const kds::cell_set &set) {
+    std::vector<std::string> texts;
+    for (unsigned i = 0; i < l.records->cell_count; ++i)
+        if (set[i])
+            texts.emplace_back(reinterpret_cast<const char *>(l.text + l.records->cells[i].start),
+                               l.records->cells[i].length);
+    return texts;
+}
+
+// A station renamed from a name that ends in blanks to the same name without them, and a
+// value after it changed: the comparison marks the changed value alone.
+TEST(DifferingCells, NameEndingInBlanksIsNotAChangedValue) {
+    image old_img("rec 56 5 - digits \"24\"\nrec 55 5 - chars \"Meeting room  \"\nrec 162 5 - w 1\n");
+    image new_img("rec 56 5 - digits \"24\"\nrec 55 5 - chars \"Meeting room\"\nrec 162 5 - w 0\n");
+    struct seen {
+        std::vector<std::string> old_cells, new_cells;
+    };
+    std::vector<seen> changes;
+    kds::delta_sink sink{};
+    sink.context = &changes;
+    sink.title = [](void *, const kds::delta_title &) {};
+    sink.realign = [](void *) {};
+    sink.headings = [](void *, const kds::delta_line *, unsigned, bool) {};
+    sink.lost_line = [](void *, kds::delta_line) { ADD_FAILURE() << "a lost line"; };
+    sink.new_line = [](void *, kds::delta_line) { ADD_FAILURE() << "a new line"; };
+    sink.changed_line = [](void *c, const kds::delta_change &ch) {
+        static_cast<std::vector<seen> *>(c)->push_back(
+            {marked_cells(ch.old_line, ch.old_cells), marked_cells(ch.new_line, ch.new_cells)});
+    };
+    kds::run_state rs{};
+    ASSERT_TRUE(kds::report_delta(rs, 0, old_img.handle(), new_img.handle(), nullptr, nullptr, sink));
+    ASSERT_EQ(changes.size(), 1u);
+    ASSERT_EQ(changes[0].old_cells.size(), 1u);
+    ASSERT_EQ(changes[0].new_cells.size(), 1u);
+    EXPECT_EQ(changes[0].old_cells[0].find("Meeting"), std::string::npos) << changes[0].old_cells[0];
+    EXPECT_NE(changes[0].old_cells[0], changes[0].new_cells[0]);
+}
