@@ -551,43 +551,32 @@ element_values station_count() {
             "one line"};
 }
 
-// The row handlers with what the reference says of them: the values and lines of an
-// element, and the names of the row index in its steps. An element whose value is a row
-// handler without a row here fails the build.
+// What the reference says of each kind of row handler: the values and lines of an
+// element, and the names of the row index in its steps. One row per kind, in the order
+// of the kinds: a handler added without its row here fails the build.
 struct handler_row {
-    element_tables::row_handler handler;
+    row_kind kind;
     element_values (*describe)(uint16_t element);
     row_names names;
 };
 
 constexpr handler_row handler_rows[] = {
-    // handler                 description
-    {print_station_row,        station_row,                                               {}},
-    {print_trunk_port_row,     [](uint16_t e) { return trunk_row(e, false); },            trunk_names},
-    {print_trunk_module_row,   [](uint16_t e) { return trunk_row(e, true); },             trunk_names},
-    {print_slot_port_row,      slot_port_row,                                             {}},
-    {print_numbered_row,       numbered_list_row,                                         {}},
-    {print_scan_row,           scan_row,                                                  {}},
-    {print_number_list_row,    number_list_row,                                           {}},
-    {print_station_code_row,   station_code_row,                                          {}},
-    {print_module_row,         module_row,                                                {}},
-    {print_station_count,      [](uint16_t) { return station_count(); },                  {}},
+    // kind                     description                                          index names
+    {row_kind::station,         station_row,                                         {}},
+    {row_kind::scan,            scan_row,                                            {}},
+    {row_kind::number_list,     number_list_row,                                     {}},
+    {row_kind::station_code,    station_code_row,                                    {}},
+    {row_kind::trunk_port,      [](uint16_t e) { return trunk_row(e, false); },      trunk_names},
+    {row_kind::trunk_module,    [](uint16_t e) { return trunk_row(e, true); },       trunk_names},
+    {row_kind::slot_port,       slot_port_row,                                       {}},
+    {row_kind::module,          module_row,                                          {}},
+    {row_kind::numbered,        numbered_list_row,                                   {}},
+    {row_kind::station_count,   [](uint16_t) { return station_count(); },            {}},
 };
+static_assert(one_row_per_kind(handler_rows, row_kind::station_count),
+              "every kind of row handler needs its row in handler_rows, in the order of the kinds");
 
-// The row of a handler; null for none (the check below holds that there is one).
-constexpr const handler_row *handler_row_of(element_tables::row_handler h) {
-    for (const handler_row &r : handler_rows)
-        if (r.handler == h) return &r;
-    return nullptr;
-}
-
-constexpr bool every_handler_described() {
-    for (const element_tables::value_row &r : element_tables::value_rows)
-        if (r.action.source == element_tables::value_source::handler && handler_row_of(r.action.handler) == nullptr)
-            return false;
-    return true;
-}
-static_assert(every_handler_described(), "every row handler of the value table needs its row in handler_rows");
+const handler_row &handler_row_of(row_kind k) { return handler_rows[static_cast<std::size_t>(k)]; }
 
 element_values values_of(uint16_t e) {
     using namespace element_tables;
@@ -595,7 +584,7 @@ element_values values_of(uint16_t e) {
     element_values v;
     switch (a.source) {
     case value_source::steps: v = {join(cells_of(a.steps.s.data(), a.steps.n, row_names{}), "; "), repeats_of(e)}; break;
-    case value_source::handler: v = handler_row_of(a.handler)->describe(e); break;
+    case value_source::handler: v = handler_row_of(a.handler).describe(e); break;
     default: v = {"", repeats_of(e)}; break;
     }
     if (a.flag != 0)
@@ -668,8 +657,8 @@ string kept_by_width() {
     std::vector<std::pair<uint16_t, string>> cells;
     tables_read::for_each_layout([&](uint16_t e, std::span<const step> s) {
         const element_tables::value_action &a = element_tables::value_table[e];
-        const handler_row *h = a.source == element_tables::value_source::handler ? handler_row_of(a.handler) : nullptr;
-        const row_names names = h != nullptr ? h->names : row_names{};
+        const row_names names =
+            a.source == element_tables::value_source::handler ? handler_row_of(a.handler).names : row_names{};
         for_each_value(s, [&](const step &st, bool keeps) {
             const uint8_t width = keeps ? value_width(st.a, st.b, st.c) : 0;
             if (width != 0) cells.push_back({e, value_cell(st, names) + ", " + std::to_string(width) + " columns"});
