@@ -14,7 +14,7 @@
 #include "api/report_entries.h"
 #include "contracts/db_access.h"
 #include "elements/run_start.h"
-#include "captions/heading_columns.h"
+#include "captions/cell_columns.h"
 #include "json_view.h"
 #include "json_writer.h"
 #include "texts/texts.h"
