@@ -29,28 +29,28 @@ bool utf8_text(const command_line &line) {
 }
 
 // Set up the target of -o, let `write` write the text in `form` to it, and finish the
-// target. `write` returns 1 when it wrote everything.
+// target. `write` returns true when it wrote everything.
 template <typename Write>
 int write_output(const command_line &line, std::span<const file_identity> inputs, text_form form, Write write) {
     output_target target;
     if (int status = prepare_output(line.output, inputs, target); status != exit_ok) return status;
     text_output out;
     start_text_output(out, target.fd, form);
-    bool written = write(out) == 1;
+    bool written = write(out);
     written = finish_text_output(out) && written;
     return finish_output(target, written, out.reason);
 }
 
-// Let `write` write into a stream over `out`. 1 when it wrote everything.
+// Let `write` write into a stream over `out`. True when it wrote everything.
 template <typename Write>
-int write_stream(text_output &out, Write write) {
+bool write_stream(text_output &out, Write write) {
     std::FILE *stream = open_text_stream(out);
     if (stream == nullptr) {
         out.reason = errno;
-        return 0;
+        return false;
     }
-    int written = write(stream);
-    return std::fclose(stream) == 0 ? written : 0;
+    const bool written = write(stream);
+    return std::fclose(stream) == 0 && written;
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ int run_delta(const command_line &line) {
     };
     int status = exit_ok;
     if (shown == view::quiet) {
-        if (compare_into(nullptr) != 1) {
+        if (!compare_into(nullptr)) {
             say("cannot compare %s and %s", operand_label(old_name), operand_label(new_name));
             status = exit_trouble;
         }
@@ -111,10 +111,14 @@ int run_delta(const command_line &line) {
         status = write_output(line, inputs, form,
                               [&](text_output &out) { return write_stream(out, compare_into); });
     }
-    // With --exit-code or --quiet, whatever went wrong is told apart from a difference.
-    if (!line.exit_code && line.view != view::quiet) return status;
-    if (status != exit_ok) return exit_trouble;
-    return reports_differ(tally) ? exit_differ : exit_ok;
+    return delta_exit_status(line.exit_code || line.view == view::quiet, status, reports_differ(tally));
+}
+
+int delta_exit_status(bool by_difference, int written_status, bool reports_differ) {
+    // Whatever went wrong is told apart from a difference.
+    if (!by_difference) return written_status;
+    if (written_status != exit_ok) return exit_trouble;
+    return reports_differ ? exit_differ : exit_ok;
 }
 
 int run_textconv(const command_line &line) {
@@ -127,7 +131,10 @@ int run_textconv(const command_line &line) {
     image.image = accs_parse_image(text.data(), text.size(), textconv_name, err, sizeof err);
     if (image.image == nullptr)
         return write_output(line, inputs, text_form::report_bytes,
-                            [&](text_output &out) { return write_unloadable_image(out, err, text); });
+                            [&](text_output &out) {
+                                write_unloadable_image(out, err, text);
+                                return true;
+                            });
     return write_output(line, inputs, text_form::utf8_lines, [&](text_output &out) {
         return kds::print_report_to_sink(0, image.image, report_text_sink(out));
     });

@@ -66,8 +66,8 @@ bool same_place(const placed_recorder &p, const kds::delta_snapshot &a, const kd
 
 }  // namespace
 
-int record_delta(kds::run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                 const char *new_name, delta_recording &r) {
+bool record_delta(kds::run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                  const char *new_name, delta_recording &r) {
     placed_recorder p{&r, kds_test::recorder(r.events), &rs};
     const kds::delta_sink sink{
         &p,
@@ -98,7 +98,7 @@ int record_delta(kds::run_state &rs, int mode, void *old_db, void *new_db, const
     void *(*const obtain)(std::size_t) = kds::obtain_snapshot_memory;
     kds::obtain_snapshot_memory = obtain_noted_snapshot;
     snapshots_obtained = 0;
-    const int result = kds::report_delta(rs, mode, old_db, new_db, old_name, new_name, sink);
+    const bool result = kds::report_delta(rs, mode, old_db, new_db, old_name, new_name, sink);
     kds::obtain_snapshot_memory = obtain;
     return result;
 }

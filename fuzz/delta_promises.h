@@ -36,8 +36,8 @@ struct delta_recording {
 
 // Compare the two images with report_delta on `rs` and record what it reports. The
 // places are read from the sides' snapshots as each line is reported.
-int record_delta(kds::run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                 const char *new_name, delta_recording &r);
+bool record_delta(kds::run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                  const char *new_name, delta_recording &r);
 
 // The delta report file as its framing writes the events, line form by line form.
 std::string framed_delta(const kds_test::recording &events);

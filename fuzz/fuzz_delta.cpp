@@ -28,12 +28,12 @@ constexpr const char *new_name = "/nonexistent/new.kds";
 void check_comparison(int mode, accs_image *old_image, accs_image *new_image, const char *what) {
     kds_fuzz::delta_recording r;
     kds::run_state rs{};
-    if (kds_fuzz::record_delta(rs, mode, old_image, new_image, old_name, new_name, r) != 1)
+    if (!kds_fuzz::record_delta(rs, mode, old_image, new_image, old_name, new_name, r))
         fail("%s: the comparison was not reported whole", what);
     kds_fuzz::check_delta_events(r, what);
     static const std::string path = kds_fuzz::scratch_path("delta");
     kds::run_state file_rs{};
-    if (kds::print_delta_report(file_rs, mode, old_image, new_image, old_name, new_name, path.c_str()) != 1)
+    if (!kds::print_delta_report(file_rs, mode, old_image, new_image, old_name, new_name, path.c_str()))
         fail("%s: the delta report was not written", what);
     const std::string file = kds_fuzz::read_file(path);
     std::remove(path.c_str());

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         kds_cli::write_unloadable_image(out, err, file);
     } else {
         kds_cli::start_text_output(out, m.fd(), kds_cli::text_form::utf8_lines);
-        if (kds::print_report_to_sink(0, img, kds_cli::report_text_sink(out)) != 1)
+        if (!kds::print_report_to_sink(0, img, kds_cli::report_text_sink(out)))
             kds_fuzz::fail("textconv: the report was not given whole");
     }
     if (!kds_cli::finish_text_output(out)) kds_fuzz::fail("textconv: the text was not written");

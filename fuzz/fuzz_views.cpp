@@ -82,8 +82,8 @@ std::string view_of(kds_cli::delta_view view, int mode, const kds_fuzz::image_pa
     setenv("LC_ALL", locale, 1);
     kds_fuzz::memory_stream out;
     kds_cli::delta_tally tally;
-    if (kds_cli::write_delta_view(view, mode, images.old_image(), images.new_image(), old_name, new_name,
-                                  out.stream(), tally) != 1)
+    if (!kds_cli::write_delta_view(view, mode, images.old_image(), images.new_image(), old_name, new_name,
+                                   out.stream(), tally))
         kds_fuzz::fail("%s: not written whole", what);
     return out.text();
 }
@@ -96,8 +96,8 @@ void check_utf8_text(int mode, accs_image *old_image, accs_image *new_image) {
     kds_cli::start_text_output(out, m.fd(), kds_cli::text_form::utf8_charset);
     std::FILE *stream = kds_cli::open_text_stream(out);
     if (stream == nullptr) kds_fuzz::fail("delta as UTF-8 text: no stream");
-    const int written = kds::print_delta_to_stream(mode, old_image, new_image, old_name, new_name, stream);
-    if (std::fclose(stream) != 0 || !kds_cli::finish_text_output(out) || written != 1)
+    const bool written = kds::print_delta_to_stream(mode, old_image, new_image, old_name, new_name, stream);
+    if (std::fclose(stream) != 0 || !kds_cli::finish_text_output(out) || !written)
         kds_fuzz::fail("delta as UTF-8 text: not written whole");
     kds_fuzz::check_view_text(m.text(), true, {kds_fuzz::line_ends::as_they_come, false}, "delta as UTF-8 text");
 }
@@ -105,7 +105,7 @@ void check_utf8_text(int mode, accs_image *old_image, accs_image *new_image) {
 // A view of the report (the page or JSON Lines) of `image`, in `mode`.
 std::string report_view_of(kds_cli::report_view view, int mode, accs_image *image, const char *what) {
     kds_fuzz::memory_stream out;
-    if (kds_cli::write_report_view(view, mode, image, new_name, out.stream()) != 1)
+    if (!kds_cli::write_report_view(view, mode, image, new_name, out.stream()))
         kds_fuzz::fail("%s: not written whole", what);
     return out.text();
 }

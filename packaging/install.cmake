@@ -53,8 +53,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/cli/bash_completion.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kdsprint)
 include(${CMAKE_CURRENT_LIST_DIR}/installed_readme.cmake)
 install(FILES ${PROJECT_BINARY_DIR}/installed/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The pages about the source tree (its internals, the fuzz runs) stay in it.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}
-        FILES_MATCHING PATTERN "*.md" PATTERN "*.c")
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.c" PATTERN "internals.md" EXCLUDE PATTERN "fuzzing.md" EXCLUDE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kdsprint/samples
         FILES_MATCHING PATTERN "*.kds")
 

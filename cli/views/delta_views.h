@@ -97,9 +97,9 @@ struct delta_view_row {
 std::span<const delta_view_row> delta_views();
 
 // Compare the two images, count the differences into `tally` and write the view into
-// `out` (flushed, left open; quiet writes nothing and takes no stream). Returns 1 when it
-// was written whole, 0 when the comparison or a write failed.
-int write_delta_view(view which, int mode, void *old_db, void *new_db, const char *old_name,
-                     const char *new_name, std::FILE *out, delta_tally &tally);
+// `out` (flushed, left open; quiet writes nothing and takes no stream). True when it was
+// written whole; false when the comparison or a write failed.
+bool write_delta_view(view which, int mode, void *old_db, void *new_db, const char *old_name,
+                      const char *new_name, std::FILE *out, delta_tally &tally);
 
 }  // namespace kds_cli

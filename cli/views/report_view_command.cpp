@@ -21,18 +21,18 @@ constexpr report_view_row rows[] = {
 
 std::span<const report_view_row> report_views() { return rows; }
 
-int write_report_view(view which, int mode, void *db, const char *name, std::FILE *out) {
-    if (out == nullptr) return 0;
+bool write_report_view(view which, int mode, void *db, const char *name, std::FILE *out) {
+    if (out == nullptr) return false;
     for (const report_view_row &row : rows) {
         if (row.which != which) continue;
         view_state s;
         s.out = out;
         s.name = name;
-        const bool rendered = kds::print_report_to_sink(mode, db, row.make(s)) == 1;
+        const bool rendered = kds::print_report_to_sink(mode, db, row.make(s));
         const bool written = row.finish(s, rendered);
-        return std::fflush(out) == 0 && written ? 1 : 0;
+        return std::fflush(out) == 0 && written;
     }
-    return 0;
+    return false;
 }
 
 }  // namespace kds_cli

@@ -45,7 +45,7 @@ std::string load_failure_line(std::string_view message) {
 
 }  // namespace
 
-int write_unloadable_image(text_output &out, std::string_view message, std::string_view text) {
+void write_unloadable_image(text_output &out, std::string_view message, std::string_view text) {
     std::string converted;
     const std::string reason = load_failure_line(message);
     append_text(converted, reinterpret_cast<const uint8_t *>(reason.data()), reason.size(), text_source::name,
@@ -64,7 +64,6 @@ int write_unloadable_image(text_output &out, std::string_view message, std::stri
         put_text(out, reinterpret_cast<const uint8_t *>(converted.data()), converted.size());
         start = end + 1;
     }
-    return 1;
 }
 
 }  // namespace kds_cli

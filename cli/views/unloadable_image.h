@@ -14,7 +14,8 @@ inline constexpr char textconv_name[] = "image";
 
 // The reason line ("image does not load: line L, column C: what", from the parser's
 // message about textconv_name), then the first lines of the file's text in UTF-8 with
-// control bytes as U+FFFD and each line ended by LF alone. Returns 1.
-int write_unloadable_image(text_output &out, std::string_view message, std::string_view text);
+// control bytes as U+FFFD and each line ended by LF alone; a failed write shows when the
+// output is finished.
+void write_unloadable_image(text_output &out, std::string_view message, std::string_view text);
 
 }  // namespace kds_cli

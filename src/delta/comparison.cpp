@@ -16,45 +16,18 @@
 
 namespace kds {
 
-namespace {
-
-// Copy the records and the columns as far as they are used: a side's are kept after
-// each of its renderings.
-void copy_records(line_records &to, const line_records &from) {
-    std::memcpy(to.cells, from.cells, from.cell_count * sizeof from.cells[0]);
-    std::memcpy(to.spans, from.spans, from.span_count * sizeof from.spans[0]);
-    to.cell_count = from.cell_count;
-    to.span_count = from.span_count;
-    to.open_depth = from.open_depth;
-    to.open_cell = from.open_cell;
-    to.caption_start = from.caption_start;
-    to.caption_end = from.caption_end;
-    to.composing_caption = from.composing_caption;
-}
-
-void copy_columns(heading_columns &to, const heading_columns &from) {
-    std::memcpy(to.columns, from.columns, from.count * sizeof from.columns[0]);
-    std::memcpy(to.pool, from.pool, from.pool_used);
-    to.count = from.count;
-    to.layers = from.layers;
-    to.pool_used = from.pool_used;
-    to.group = from.group;
-    to.generation = from.generation;
-    to.last_heading = from.last_heading;
-    to.last_repeat = from.last_repeat;
-}
-
-}  // namespace
-
+// Every field of the snapshot is named in the binding, so that a field added to it and
+// left out here fails to build.
 void save_snapshot(const run_state &rs, delta_snapshot &s) {
-    std::memcpy(s.line, rs.line_buf, rs.line_len);
-    s.length = rs.line_len;
-    s.cursor = rs.cursor;
-    s.scan = rs.scan_record;
-    s.scan_ended = rs.scan_ended;
-    copy_records(s.records, rs.records);
-    copy_columns(s.columns, rs.columns);
-    s.records_kept = true;
+    auto &[line, length, cursor, scan, scan_ended, records, columns, records_kept] = s;
+    std::memcpy(line, rs.line_buf, rs.line_len);
+    length = rs.line_len;
+    cursor = rs.cursor;
+    scan = rs.scan_record;
+    scan_ended = rs.scan_ended;
+    copy_line_records(records, rs.records);
+    copy_heading_columns(columns, rs.columns);
+    records_kept = true;
 }
 
 delta_line line_of(const delta_snapshot &s) {
@@ -123,7 +96,7 @@ void render_line(run_state &rs, const delta_side &s) {
         std::memcpy(rs.line_buf, s.snap->line, s.snap->length);
         rs.line_len = s.snap->length;
     }
-    if (s.snap->records_kept && notes_heading(e)) copy_columns(rs.columns, s.snap->columns);
+    if (s.snap->records_kept && notes_heading(e)) copy_heading_columns(rs.columns, s.snap->columns);
     render_element_line(rs);
 }
 
@@ -135,8 +108,8 @@ void keep_rendering(const run_state &rs, delta_side &s) {
     snap.length = rs.line_len;
     leave_side(rs, s);
     if (!snap.records_kept) return;
-    copy_records(snap.records, rs.records);
-    if (notes_heading(current_element(rs))) copy_columns(snap.columns, rs.columns);
+    copy_line_records(snap.records, rs.records);
+    if (notes_heading(current_element(rs))) copy_heading_columns(snap.columns, rs.columns);
 }
 
 uint16_t element_of(const delta_side &s) { return *s.snap->cursor.position; }
@@ -249,9 +222,7 @@ void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_sid
             if (element_of(new_side) == context.anchor) report_context_block(sink, context, false);
             delta_segment segments[max_segments];
             delta_change change;
-            cut_changed_line(o.line, o.length, n.line, n.length, segments, change);
-            change.old_line = line_of(o);
-            change.new_line = line_of(n);
+            describe_change(o, n, segments, change);
             sink.changed_line(sink.context, change);
         }
         advance_side(rs, old_side);

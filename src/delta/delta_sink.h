@@ -8,6 +8,7 @@
 // over two lines). Everything an event points at lives only for the call.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 
@@ -46,6 +47,9 @@ struct delta_segment {
 // column (blank) holds less than its first.
 enum class delta_kind : uint8_t { changed, counts_as_new, counts_as_lost };
 
+// A set of the value cells of a line: bit i stands for cell i of its records.
+using cell_set = std::bitset<max_cells>;
+
 // A line that differs between the sides, and the columns the changed-line writer cuts
 // it into. `new_trimmed` 0 means the new line became blank (no segments).
 struct delta_change {
@@ -61,6 +65,11 @@ struct delta_change {
     // differs (a value that went blank, old text past the new line's end). Never set when
     // the new line became blank.
     bool two_line;
+    // The value cells of each side that differ: a cell whose text, without the blanks
+    // around it, is not the text of the cell at the same place on the other side, and a
+    // cell that the other side lacks. None for a line without records.
+    cell_set old_cells = {};
+    cell_set new_cells = {};
 };
 
 // Space, tab, line feed, vertical tab, form feed, carriage return: the white space that

@@ -121,6 +121,14 @@ inline constexpr unsigned max_segments = line_capacity + 1;
 void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_t *new_line,
                       unsigned new_length, delta_segment segments[max_segments], delta_change &change);
 
+// The change between the differing lines of two snapshots: the lines with their records,
+// cut into columns (which point into `segments`), and the value cells that differ.
+void describe_change(const delta_snapshot &old_snap, const delta_snapshot &new_snap,
+                     delta_segment segments[max_segments], delta_change &change);
+
+// Mark the value cells of each side of `change` that differ from the other side's.
+void mark_differing_cells(delta_change &change);
+
 // ---- Report file ------------------------------------------------------------------
 
 // The sink that writes each event into the report file of rs, byte for byte the delta

@@ -12,12 +12,6 @@ namespace kds {
 
 namespace {
 
-// Tables whose record is one 32-bit amount.
-constexpr bool is_amount_table(int table) { return table == 8 || table == 74; }
-
-// Tables read by key: the station scan position selects the record, not the indexes.
-constexpr bool is_keyed_table(int table) { return table == 83 || table == 238; }
-
 // Store a 16-bit word at element k of a buffer.
 void store_element(uint8_t *buf, unsigned k, uint16_t v) { std::memcpy(buf + 2 * k, &v, sizeof v); }
 
@@ -41,12 +35,13 @@ void clear_record_buf(run_state &rs) {
 }
 
 uint8_t format_table_value(run_state &rs, int table, uint16_t idx1, uint16_t idx2) {
-    // Tables 8 and 74 hold one 32-bit amount; tables 83 and 238 are read by key, with
+    // The rendering table says how the record is read: one 32-bit amount, or by key, with
     // the scan position and the key marker in front of the record.
     alignas(8) uint8_t local[max_record_bytes];
     uint8_t *buf = rs.record_buf;
-    const bool keyed = is_keyed_table(table);
-    if (is_amount_table(table)) {
+    const record_read read = record_read_of(table);
+    const bool keyed = read == record_read::by_key;
+    if (read == record_read::amount) {
         buf = local;
         std::memset(local, 0, sizeof(uint32_t));  // the amount is 0 unless the read fills it
     } else if (keyed) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "delta/delta_report.h"
 #include "delta/delta_steps.h"
@@ -501,9 +502,8 @@ TEST(DeltaScanList, AnEntryRemovedAddedOrRenamedIsOneLine) {
         image new_img(c.new_body);
         kds::run_state rs{};
         std::string report = temp_path("scan");
-        ASSERT_EQ(kds::print_delta_report(rs, 1, old_img.handle(), new_img.handle(), nullptr, nullptr,
-                                          report.c_str()),
-                  1);
+        ASSERT_TRUE(kds::print_delta_report(rs, 1, old_img.handle(), new_img.handle(), nullptr, nullptr,
+                                            report.c_str()));
         std::string file = read_file(report);
         std::string title_block = file.substr(0, file.find("\r\n\r\n", 2) + 4);
         EXPECT_EQ(file.substr(title_block.size()), c.expected) << c.what;
@@ -525,8 +525,8 @@ struct dated_files {
     }
 };
 
-int delta(int mode, const image &old_img, const image &new_img, const char *old_name, const char *new_name,
-          const char *report) {
+bool delta(int mode, const image &old_img, const image &new_img, const char *old_name, const char *new_name,
+           const char *report) {
     kds::run_state rs{};
     return kds::print_delta_report(rs, mode, old_img.handle(), new_img.handle(), old_name, new_name, report);
 }
@@ -537,7 +537,7 @@ TEST(DeltaReport, IdenticalImagesGiveTheTitleBlockOnly) {
     image new_img(body);
     dated_files f;
     for (int mode : {1, 0}) {
-        ASSERT_EQ(delta(mode, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+        ASSERT_TRUE(delta(mode, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
         EXPECT_EQ(read_file(f.report), f.title_block()) << "mode " << mode;
     }
 }
@@ -550,7 +550,7 @@ TEST(DeltaReport, DifferenceInElementZeroWritesTheNewFirstLine) {
     std::string new_first = first_line(new_img, 1);
     ASSERT_NE(old_first, new_first);
     dated_files f;
-    ASSERT_EQ(delta(1, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(1, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), f.title_block() + new_first);
 }
 
@@ -562,7 +562,7 @@ TEST(DeltaReport, DifferingValueIsWrittenAsAChangedLine) {
     std::string old_77 = rendered_line(old_img, 0, 77, 0), new_77 = rendered_line(new_img, 0, 77, 0);
     ASSERT_EQ(new_77.substr(new_77.size() - 3), "1\r\n");
     dated_files f;
-    ASSERT_EQ(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), f.title_block() + changed_line(old_77, new_77));
 }
 
@@ -598,7 +598,7 @@ TEST(DeltaReport, HeadingsComeOnceBeforeTheFirstDifferenceOfTheirGroup) {
     std::string old_214 = rendered_line(old_img, 0, 214, 0), new_214 = rendered_line(new_img, 0, 214, 0);
     if (old_213 == new_213 || old_214 == new_214) GTEST_SKIP() << "tables 663 and 231 render no values yet";
     dated_files f;
-    ASSERT_EQ(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), f.title_block() + "\r\n" + rendered_line(new_img, 0, 212, 0) +
                                        changed_line(old_213, new_213) + changed_line(old_214, new_214));
 }
@@ -611,9 +611,9 @@ TEST(DeltaReport, CountryPrefixLinesStandAtOnePlace) {
     image same_prefixes(austria);
     image uk("country 44\nrec 107 44 - digits \"99\"\nrec 106 44 - digits \"0\"\n");
     dated_files f;
-    ASSERT_EQ(delta(0, germany, same_prefixes, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(0, germany, same_prefixes, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), f.title_block());
-    ASSERT_EQ(delta(0, germany, uk, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(0, germany, uk, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), f.title_block() + changed_line(rendered_line(germany, 0, 169, 49),
                                                                   rendered_line(uk, 0, 169, 44)));
 }
@@ -624,7 +624,7 @@ TEST(DeltaReport, TitleNamesTheOldImageTwiceWithoutNewName) {
     char before_date[kds::date_time_size], before_time[kds::date_time_size];
     char after_date[kds::date_time_size], after_time[kds::date_time_size];
     kds::current_date_time(before_date, before_time);
-    ASSERT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, f.report.c_str()), 1);
+    ASSERT_TRUE(delta(1, img, img, f.old_name.c_str(), nullptr, f.report.c_str()));
     kds::current_date_time(after_date, after_time);
     std::string head = "\r\nDelta " + f.old_name + " 5.03.2026 9:07 / " + f.old_name + " ";
     std::string file = read_file(f.report);
@@ -637,11 +637,11 @@ TEST(DeltaReport, MissingOrLongNamesAreWrittenAsTheyAre) {
     image img("");
     dated_files f;
     // No old name: an empty name with empty date and time.
-    ASSERT_EQ(delta(1, img, img, nullptr, f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(1, img, img, nullptr, f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), "\r\nDelta    / " + f.new_name + " 24.12.2025 18:30\r\n\r\n");
     // A name that cannot be read, longer than a report line: the title is written whole.
     std::string long_name = f.old_name + "/" + std::string(400, 'n');
-    ASSERT_EQ(delta(1, img, img, long_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(1, img, img, long_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), "\r\nDelta " + long_name + "   / " + f.new_name + " 24.12.2025 18:30\r\n\r\n");
 }
 
@@ -649,10 +649,10 @@ TEST(DeltaReport, ReportThatCannotBeWrittenFails) {
     image img("");
     dated_files f;
     std::string in_missing_dir = temp_path("nodir") + "/report.txt";
-    EXPECT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, in_missing_dir.c_str()), 0);
+    EXPECT_FALSE(delta(1, img, img, f.old_name.c_str(), nullptr, in_missing_dir.c_str()));
     EXPECT_FALSE(std::ifstream(in_missing_dir).good());
-    EXPECT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, nullptr), 0);
-    EXPECT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, "/dev/full"), 0);  // every write fails
+    EXPECT_FALSE(delta(1, img, img, f.old_name.c_str(), nullptr, nullptr));
+    EXPECT_FALSE(delta(1, img, img, f.old_name.c_str(), nullptr, "/dev/full"));  // every write fails
 }
 
 void *no_memory(std::size_t) { return nullptr; }
@@ -668,13 +668,100 @@ TEST(DeltaReport, SnapshotsThatCannotBeHadLeaveAnExistingFileUntouched) {
         write_file(f.report, "earlier report\r\n");
         kds::obtain_snapshot_memory = allocator;
         errno = 0;
-        int result = delta(1, img, img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str());
+        const bool written = delta(1, img, img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str());
         const int reason = errno;
         kds::obtain_snapshot_memory = std::malloc;
-        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(written);
         EXPECT_EQ(reason, ENOMEM);
         EXPECT_EQ(read_file(f.report), "earlier report\r\n");
     }
 }
 
 }  // namespace
+
+// ---- The value cells that differ ----------------------------------------------------
+
+// The rule, on lines of cells given by hand: a cell differs when its text without the
+// blanks around it differs from the cell at the same place on the other side, or when
+// the other side has no cell there.
+TEST(DifferingCells, AreTheCellsWhoseTrimmedTextsDifferOrThatOneSideLacks) {
+    struct cell {
+        uint16_t start, length;
+    };
+    struct side {
+        std::string text;
+        std::vector<cell> cells;
+    };
+    struct case_ {
+        const char *what;
+        side old_side, new_side;
+        const char *old_differ, *new_differ;  // bit i of the set is character i
+    };
+    const case_ cases[] = {
+        {"blanks at the end of a text", {"24 Meeting room   1", {{0, 2}, {3, 14}, {18, 1}}},
+         {"24 Meeting room   2", {{0, 2}, {3, 12}, {18, 1}}}, "001", "001"},
+        {"blanks and a tab in front", {"24  \tx 1", {{0, 2}, {3, 3}, {7, 1}}}, {"24 x   1", {{0, 2}, {3, 1}, {7, 1}}},
+         "000", "000"},
+        {"texts that differ", {"24 ab", {{0, 2}, {3, 2}}}, {"24 ac", {{0, 2}, {3, 2}}}, "01", "01"},
+        {"a cell the old side lacks", {"24", {{0, 2}}}, {"24 x", {{0, 2}, {3, 1}}}, "0", "01"},
+        {"a cell the new side lacks", {"24 x", {{0, 2}, {3, 1}}}, {"24", {{0, 2}}}, "01", "0"},
+    };
+    auto records_of = [](const side &s) {
+        kds::line_records r{};
+        for (const cell &c : s.cells) r.cells[r.cell_count++] = {c.start, c.length, {}, {}, true, false};
+        return r;
+    };
+    auto set_text = [](const kds::cell_set &set, unsigned count) {
+        std::string s;
+        for (unsigned i = 0; i < count; ++i) s += set[i] ? '1' : '0';
+        return s;
+    };
+    for (const case_ &c : cases) {
+        const kds::line_records old_records = records_of(c.old_side), new_records = records_of(c.new_side);
+        kds::delta_change change{};
+        change.old_line = {bytes(c.old_side.text), size(c.old_side.text), 0, 0, 0, &old_records};
+        change.new_line = {bytes(c.new_side.text), size(c.new_side.text), 0, 0, 0, &new_records};
+        kds::mark_differing_cells(change);
+        EXPECT_EQ(set_text(change.old_cells, old_records.cell_count), c.old_differ) << c.what;
+        EXPECT_EQ(set_text(change.new_cells, new_records.cell_count), c.new_differ) << c.what;
+    }
+}
+
+// The texts of the cells of a line that a set marks.
+std::vector<std::string> marked_cells(const kds::delta_line &l, const kds::cell_set &set) {
+    std::vector<std::string> texts;
+    for (unsigned i = 0; i < l.records->cell_count; ++i)
+        if (set[i])
+            texts.emplace_back(reinterpret_cast<const char *>(l.text + l.records->cells[i].start),
+                               l.records->cells[i].length);
+    return texts;
+}
+
+// A station renamed from a name that ends in blanks to the same name without them, and a
+// value after it changed: the comparison marks the changed value alone.
+TEST(DifferingCells, NameEndingInBlanksIsNotAChangedValue) {
+    image old_img("rec 56 5 - digits \"24\"\nrec 55 5 - chars \"Meeting room  \"\nrec 162 5 - w 1\n");
+    image new_img("rec 56 5 - digits \"24\"\nrec 55 5 - chars \"Meeting room\"\nrec 162 5 - w 0\n");
+    struct seen {
+        std::vector<std::string> old_cells, new_cells;
+    };
+    std::vector<seen> changes;
+    kds::delta_sink sink{};
+    sink.context = &changes;
+    sink.title = [](void *, const kds::delta_title &) {};
+    sink.realign = [](void *) {};
+    sink.headings = [](void *, const kds::delta_line *, unsigned, bool) {};
+    sink.lost_line = [](void *, kds::delta_line) { ADD_FAILURE() << "a lost line"; };
+    sink.new_line = [](void *, kds::delta_line) { ADD_FAILURE() << "a new line"; };
+    sink.changed_line = [](void *c, const kds::delta_change &ch) {
+        static_cast<std::vector<seen> *>(c)->push_back(
+            {marked_cells(ch.old_line, ch.old_cells), marked_cells(ch.new_line, ch.new_cells)});
+    };
+    kds::run_state rs{};
+    ASSERT_TRUE(kds::report_delta(rs, 0, old_img.handle(), new_img.handle(), nullptr, nullptr, sink));
+    ASSERT_EQ(changes.size(), 1u);
+    ASSERT_EQ(changes[0].old_cells.size(), 1u);
+    ASSERT_EQ(changes[0].new_cells.size(), 1u);
+    EXPECT_EQ(changes[0].old_cells[0].find("Meeting"), std::string::npos) << changes[0].old_cells[0];
+    EXPECT_NE(changes[0].old_cells[0], changes[0].new_cells[0]);
+}

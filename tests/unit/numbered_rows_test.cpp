@@ -170,7 +170,7 @@ TEST(NumberedRows, EveryNumberedElementHasALayout) {
     namespace rows = kds::numbered_row_table;
     for (unsigned e = 0; e < kds::element_limit; ++e) {
         const tables::value_action &a = tables::value_table[e];
-        const bool numbered = a.source == tables::value_source::handler && a.handler == &kds::print_numbered_row;
+        const bool numbered = a.source == tables::value_source::handler && a.handler == kds::row_kind::numbered;
         EXPECT_EQ(numbered, rows::layout_lookup[e].kind != rows::layout_kind::none) << e;
     }
 }

@@ -40,7 +40,7 @@ protected:
     recording events(int mode, const char *old_name, const char *new_name) {
         recording r;
         kds::run_state rs{};
-        EXPECT_EQ(kds::report_delta(rs, mode, old_image, new_image, old_name, new_name, recorder(r)), 1);
+        EXPECT_TRUE(kds::report_delta(rs, mode, old_image, new_image, old_name, new_name, recorder(r)));
         return r;
     }
     accs_image *old_image = nullptr;
@@ -113,7 +113,7 @@ TEST_F(SamplePair, EventsHoldEverythingTheReportFileHolds) {
         recording r = events(c.mode, c.old_name, c.new_name);
         std::string direct = testing::TempDir() + "events_direct", replayed = testing::TempDir() + "events_replayed";
         kds::run_state rs{};
-        ASSERT_EQ(kds::print_delta_report(rs, c.mode, old_image, new_image, c.old_name, c.new_name, direct.c_str()), 1);
+        ASSERT_TRUE(kds::print_delta_report(rs, c.mode, old_image, new_image, c.old_name, c.new_name, direct.c_str()));
         kds::run_state file_rs{};
         ASSERT_TRUE(kds::open_report_file(file_rs, replayed.c_str()));
         replay(r, kds::report_file_sink(file_rs));

@@ -64,9 +64,8 @@ TEST(HtmlPageInBrowser, SamplePairRendersWithItsRowsAndEscapedNames) {
     ASSERT_NE(new_img, nullptr);
     kds_test::recording events;
     kds::run_state rs{};
-    ASSERT_EQ(kds::report_delta(rs, 0, old_img, new_img, "samples/office.kds", new_image.c_str(),
-                                kds_test::recorder(events)),
-              1);
+    ASSERT_TRUE(kds::report_delta(rs, 0, old_img, new_img, "samples/office.kds", new_image.c_str(),
+                                  kds_test::recorder(events)));
     accs_free_image(old_img);
     accs_free_image(new_img);
     const kds_test::event_counts counts = kds_test::count_events(events);
