@@ -8,6 +8,7 @@
 
 #include "contracts/db_access.h"
 #include "elements/tables_read.h"
+#include "load_errors.h"
 #include "value_findings.h"
 
 namespace kds_cli {
@@ -33,9 +34,19 @@ bool find_unread_form(const accs_statement &s, std::vector<check_finding> &out) 
 
 }  // namespace
 
-std::string finding_text(const char *name, const check_finding &f) {
-    if (f.line == 0) return std::string(name) + ": " + f.what;
-    return std::string(name) + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + f.what;
+std::string finding_text(const char *name, const check_finding &f, severity s) {
+    std::string text = name;
+    if (f.line != 0) text += ":" + std::to_string(f.line) + ":" + std::to_string(f.column);
+    text += s == severity::error ? ": error: " : ": warning: ";
+    return text + f.what;
+}
+
+std::vector<check_finding> load_errors(const accs_load_errors &errors) {
+    std::vector<check_finding> listed;
+    for (std::size_t i = 0; i < errors.listed; ++i)
+        listed.push_back({errors.error[i].line, errors.error[i].column, errors.error[i].what});
+    if (errors.more > 0) listed.push_back({0, 0, more_errors_text(errors.more)});
+    return listed;
 }
 
 std::vector<check_finding> check_image(const accs_image *image) {
@@ -63,13 +74,13 @@ std::vector<check_finding> check_image(const accs_image *image) {
     return found;
 }
 
-text_check check_image_text(std::string_view text, const char *name) {
+text_check check_image_text(std::string_view text) {
     text_check result{check_clean, {}, {}};
-    char err[512] = "";
-    accs_image *image = accs_parse_image(text.data(), text.size(), name, err, sizeof err);
+    accs_load_errors errors;
+    accs_image *image = accs_parse_image_errors(text.data(), text.size(), &errors);
     if (image == nullptr) {
         result.status = check_not_loaded;
-        result.load_error = err;
+        result.errors = load_errors(errors);
         return result;
     }
     result.findings = check_image(image);

@@ -119,7 +119,9 @@ int run_delta(const command_line &line) {
         return usage_error("only one image can come from standard input");
     if (int status = check_delta_options(line); status != exit_ok) return status;
     loaded_image old_image, new_image;
-    if (!load_image(old_name, old_image) || !load_image(new_name, new_image)) return exit_usage;  // 2, as for trouble
+    // Both images are loaded, so that the errors of both are told in one run.
+    const bool old_loaded = load_image(old_name, old_image);
+    if (!load_image(new_name, new_image) || !old_loaded) return exit_usage;  // 2, as for trouble
     const delta_view view = view_of(line);
     delta_tally tally;
     // The views keep their own charset; the delta report converts its charset only, as
@@ -153,12 +155,12 @@ int run_textconv(const command_line &line) {
     file_identity source;
     if (!read_image_file(line.operands[0], text, source)) return exit_usage;
     const file_identity inputs[] = {source};
-    char err[512] = "";
+    accs_load_errors errors;
     loaded_image image;
-    image.image = accs_parse_image(text.data(), text.size(), textconv_name, err, sizeof err);
+    image.image = accs_parse_image_errors(text.data(), text.size(), &errors);
     if (image.image == nullptr)
         return write_output(line, inputs, text_form::report_bytes,
-                            [&](text_output &out) { return write_unloadable_image(out, err, text); });
+                            [&](text_output &out) { return write_unloadable_image(out, errors, text); });
     return write_output(line, inputs, text_form::utf8_lines, [&](text_output &out) {
         return kds::print_report_to_sink(0, image.image, report_text_sink(out));
     });

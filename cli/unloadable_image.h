@@ -4,17 +4,16 @@
 
 #include <string_view>
 
+#include "accs_image.h"
 #include "text_output.h"
 
 namespace kds_cli {
 
-// What the image parser's messages call the file: git hands textconv a temporary file,
-// whose name tells the reader nothing.
-inline constexpr char textconv_name[] = "image";
-
-// The reason line ("image does not load: line L, column C: what", from the parser's
-// message about textconv_name), then the first lines of the file's text in UTF-8 with
-// control bytes as U+FFFD and each line ended by LF alone. Returns 1.
-int write_unloadable_image(text_output &out, std::string_view message, std::string_view text);
+// The reason line, "image does not load: line L, column C: what" after the first error
+// of the file ("; and N more errors" when there are more), then the first lines of the
+// file's text in UTF-8 with control bytes as U+FFFD and each line ended by LF alone.
+// The reason names no file: git hands textconv a temporary one, whose name tells the
+// reader nothing. Returns 1.
+int write_unloadable_image(text_output &out, const accs_load_errors &errors, std::string_view text);
 
 }  // namespace kds_cli
