@@ -115,6 +115,13 @@ typedef struct accs_statement {
 __attribute__((visibility("default"))) size_t accs_image_statements(const accs_image *image, accs_statement *out,
                                                                     size_t max);
 
+/* The line (from 1) of the statement of an image file that wrote the record of `table`
+ * at the indexes idx1 and idx2 (0xFFFF for '-'); for the keyed tables 83 and 238, idx1 is
+ * the key of the entry and idx2 is not used. 0 when no statement wrote that record, and
+ * for a null image. */
+__attribute__((visibility("default"))) unsigned accs_record_line(const accs_image *image, unsigned table,
+                                                                 unsigned idx1, unsigned idx2);
+
 /* Release an image (null is allowed). If it is the selected image, the selection is
  * cleared first, so that later reads find nothing rather than freed memory. */
 __attribute__((visibility("default"))) void accs_free_image(accs_image *image);

@@ -668,3 +668,26 @@ TEST(ImageStatements, BytesKnowTheColumnThatWroteThem) {
     EXPECT_EQ(columns(list[1].columns, list[1].columns + list[1].length), (columns{8, 8, 8, 8, 8, 8, 19, 21}));
     EXPECT_EQ(list[2].column, 2u);  // a tab is one column
 }
+
+// The line of the statement that wrote a record, found by table and indexes; a keyed
+// record by its entry; nothing for a record no statement wrote or for other statements.
+TEST(ImageStatements, RecordLineByTableAndIndexes) {
+    kds_test::image img("rec 56 5 - digits \"47\"\n"  // line 2
+                        "\n"
+                        "rec 10 - 3 count 0 w 1\n"   // line 4: a record with read count 0 was still written
+                        "key 83 7 bdigits \"1\"\n"    // line 5
+                        "device 5 3\n"
+                        "rec 121 3 2 w 9\n");        // line 7
+    const accs_image *image = static_cast<const accs_image *>(img.handle());
+    struct line_case {
+        unsigned table, idx1, idx2, line;
+    };
+    const line_case cases[] = {
+        {56, 5, 0xFFFF, 2}, {10, 0xFFFF, 3, 4}, {83, 7, 0xFFFF, 5}, {83, 7, 0, 5}, {121, 3, 2, 7},
+        {56, 5, 0, 0},      {56, 6, 0xFFFF, 0}, {83, 8, 0xFFFF, 0}, {121, 2, 3, 0}, {55, 5, 0xFFFF, 0},
+        {0x10038, 5, 0xFFFF, 0},
+    };
+    for (const line_case &c : cases)
+        EXPECT_EQ(accs_record_line(image, c.table, c.idx1, c.idx2), c.line) << c.table << " " << c.idx1 << " " << c.idx2;
+    EXPECT_EQ(accs_record_line(nullptr, 56, 5, 0xFFFF), 0u);
+}
