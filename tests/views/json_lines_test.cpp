@@ -160,7 +160,9 @@ TEST(JsonLines, ValuesNameTheirRecordsAndColumns) {
         {"the column of an earlier header line", 50, 0, 0, R"([56,[0,null],null,"100",true,"Number",null])"},
         {"a prefix of table 96", 132, 0, 0,
          R"([96,[0,0],{"table":302,"index":[null,null]},"0711883456",true,"Own number","[1718]"])"},
-        {"hyphens fill the cell", 83, 0, 1, R"([1123,[0,null],null,"0-----------",true,"DDI number",null])"},
+        // The reference line starts with a label ("Entry  [1611]", "No.   [3531] ...").
+        {"hyphens fill the cell", 83, 0, 1, R"([1123,[0,null],null,"0-----------",true,"DDI number","[1611]"])"},
+        {"a reference after a label", 350, 0, 2, R"([351,[0,null],null,"standard",true,"Type","[3533]"])"},
         {"a list without column titles", 54, 0, 0, R"([5,[0,null],null,"0900---------------------",true,null,null])"},
         {"a reference over several columns", 103, 0, 1, R"([120,[0,1],null,"#216",true,"2","[16181]"])"},
         {"a grid value two columns left of its title", 358, 0, 0, R"([344,[0,0],null,"01",true,"01",null])"},
