@@ -86,6 +86,8 @@ int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, cons
     } else if (view == delta_view::json) {
         json_view v;
         v.out = out;
+        v.old_image = {old_name, static_cast<const accs_image *>(old_db), first_report_line(mode, old_db)};
+        v.image = {new_name, static_cast<const accs_image *>(new_db), first_report_line(mode, new_db)};
         const kds::delta_sink sink = json_delta_sink(v);
         int compared = compare(mode, old_db, new_db, old_name, new_name, &sink, tally);
         written = finish_json_view(v) && compared == 1;

@@ -49,7 +49,9 @@ void append_record(std::string &out, const kds::record_address &a, bool keyed) {
     if (a.idx2 != 0xFFFF) out += ", " + std::to_string(a.idx2);
 }
 
-void append_cell_title(std::string &out, const kds::value_cell &c) {
+// The record of a value, and the place of the image file that wrote it:
+// "table 45, record 1; office.kds:117".
+void append_cell_title(std::string &out, const kds::value_cell &c, const report_page &p) {
     append_record(out, c.record, c.keyed);
     if (c.via.table != kds::no_table) {
         out += " (through ";
@@ -57,11 +59,17 @@ void append_cell_title(std::string &out, const kds::value_cell &c) {
         out += ')';
     }
     if (!c.present) out += "; no record";
+    const kds::record_address &a = c.record;
+    if (const unsigned line = accs_record_line(p.image, a.table, a.idx1, a.idx2); line != 0) {
+        out += "; ";
+        append_html(out, p.name);
+        out += ":" + std::to_string(line);
+    }
 }
 
 // One row per report line of the text, the value cells marked with their records.
 // Returns the rows written.
-unsigned append_rows(std::string &out, const kds::report_line &l) {
+unsigned append_rows(std::string &out, const kds::report_line &l, const report_page &p) {
     const kds::line_records &r = *l.records;
     unsigned rows = 0;
     unsigned next_cell = 0;
@@ -89,7 +97,7 @@ unsigned append_rows(std::string &out, const kds::report_line &l) {
             append_html(out, l.text + i, from - i);
             if (upto > from) {
                 out += c.present ? "<span class=\"v\" title=\"" : "<span class=\"v absent\" title=\"";
-                append_cell_title(out, c);
+                append_cell_title(out, c, p);
                 out += "\">";
                 append_html(out, l.text + from, upto - from);
                 out += "</span>";
@@ -177,7 +185,7 @@ bool page_line(void *context, const kds::report_line &l) {
     if (l.section != p.section) open_section(p, l.section);
     if (foldable) {
         std::string rows;
-        const unsigned count = append_rows(rows, l);
+        const unsigned count = append_rows(rows, l, p);
         if (p.fold_rows++ == 0) {
             p.fold_element = l.element;
             p.fold_first = l.repeat;
@@ -188,7 +196,7 @@ bool page_line(void *context, const kds::report_line &l) {
         write_text(p);
         return !p.write_failed;
     }
-    append_rows(p.text, l);
+    append_rows(p.text, l, p);
     write_text(p);
     return !p.write_failed;
 }

@@ -12,12 +12,15 @@ int write_report_view(report_view view, int mode, void *db, const char *name, st
     if (view == report_view::json) {
         json_view v;
         v.out = out;
+        v.image.name = name;
+        v.image.image = static_cast<const accs_image *>(db);
         written = kds::print_report_to_sink(mode, db, json_report_sink(v)) == 1;
         written = finish_json_view(v) && written;
     } else {
         report_page p;
         p.out = out;
         p.name = name;
+        p.image = static_cast<const accs_image *>(db);
         written = kds::print_report_to_sink(mode, db, report_page_sink(p)) == 1 && finish_report_page(p);
     }
     return std::fflush(out) == 0 && written ? 1 : 0;

@@ -11,7 +11,7 @@ enum class report_view : uint8_t { json, html };
 
 // Render the report of the image `db` (mode 1: short) and write the view into `out` (left
 // open). Returns 1 when it was written whole, 0 when a write failed.
-// `name` names the image on the page.
+// `name` names the image on the page and in the JSON.
 int write_report_view(report_view view, int mode, void *db, const char *name, std::FILE *out);
 
 }  // namespace kds_cli

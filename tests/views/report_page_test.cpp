@@ -47,10 +47,12 @@ TEST(ReportPage, ValuesNameTheirRecordsAndEmptyRowsFold) {
     showcase_page p;
     ASSERT_FALSE(p.text.empty());
     EXPECT_EQ(p.text.rfind("<!DOCTYPE html>", 0), 0u);
-    // A value and its record; a call number and the record it was reached through; a
-    // value of a record that does not exist.
-    EXPECT_NE(p.text.find("<span class=\"v\" title=\"table 55, record 0\">Reception</span>"), std::string::npos);
-    EXPECT_NE(p.text.find("title=\"table 56, record 1 (through table 460, record 0)\">101</span>"),
+    // A value, its record and the place of the image that wrote it; a call number and the
+    // record it was reached through; a value of a record that does not exist.
+    const std::string file = p.dir / "showcase.kds";
+    EXPECT_NE(p.text.find("<span class=\"v\" title=\"table 55, record 0; " + file + ":162\">Reception</span>"),
+              std::string::npos);
+    EXPECT_NE(p.text.find("title=\"table 56, record 1 (through table 460, record 0); " + file + ":51\">101</span>"),
               std::string::npos);
     EXPECT_NE(p.text.find("<span class=\"v absent\" title=\"table 57, record 0, 7 (through table 78, record 0); no "
                           "record\">--</span>"),
