@@ -93,6 +93,8 @@ int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, cons
         written = finish_json_view(v) && compared == 1;
     } else if (view == delta_view::html) {
         html_view v{};
+        v.old_image = static_cast<const accs_image *>(old_db);
+        v.new_image = static_cast<const accs_image *>(new_db);
         const kds::delta_sink sink = html_sink(v);
         if (compare(mode, old_db, new_db, old_name, new_name, &sink, tally) == 1)
             written = write_text(out, html_page(v, tally));

@@ -40,33 +40,6 @@ void write_text(report_page &p) {
     p.text.clear();
 }
 
-// "table 45, record 1, 2 (through table 460, record 3); no record": the record of a value.
-void append_record(std::string &out, const kds::record_address &a, bool keyed) {
-    out += "table " + std::to_string(a.table);
-    if (a.idx1 == 0xFFFF && a.idx2 == 0xFFFF) return;
-    out += keyed ? ", entry " : ", record ";
-    out += a.idx1 == 0xFFFF ? std::string("-") : std::to_string(a.idx1);
-    if (a.idx2 != 0xFFFF) out += ", " + std::to_string(a.idx2);
-}
-
-// The record of a value, and the place of the image file that wrote it:
-// "table 45, record 1; office.kds:117".
-void append_cell_title(std::string &out, const kds::value_cell &c, const report_page &p) {
-    append_record(out, c.record, c.keyed);
-    if (c.via.table != kds::no_table) {
-        out += " (through ";
-        append_record(out, c.via, false);
-        out += ')';
-    }
-    if (!c.present) out += "; no record";
-    const kds::record_address &a = c.record;
-    if (const unsigned line = accs_record_line(p.image, a.table, a.idx1, a.idx2); line != 0) {
-        out += "; ";
-        append_html(out, p.name);
-        out += ":" + std::to_string(line);
-    }
-}
-
 // One row per report line of the text, the value cells marked with their records.
 // Returns the rows written.
 unsigned append_rows(std::string &out, const kds::report_line &l, const report_page &p) {
@@ -97,7 +70,7 @@ unsigned append_rows(std::string &out, const kds::report_line &l, const report_p
             append_html(out, l.text + i, from - i);
             if (upto > from) {
                 out += c.present ? "<span class=\"v\" title=\"" : "<span class=\"v absent\" title=\"";
-                append_cell_title(out, c, p);
+                append_value_title(out, c, p.image, p.name);
                 out += "\">";
                 append_html(out, l.text + from, upto - from);
                 out += "</span>";

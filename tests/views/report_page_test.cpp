@@ -117,3 +117,26 @@ TEST(ReportPageInBrowser, ContentsLeadToTheirSections) {
 }
 
 }  // namespace
+
+namespace {
+
+// The delta page names each value's record and the place of its own side's image file.
+TEST(DeltaPage, ValuesNameTheirRecordsAndPlaces) {
+    const std::string samples = KDS_SOURCE_DIR "/samples/";
+    kds_test::command_result r = run_command("cd " + samples + " && " + std::string(KDS_CLI) +
+                                             " delta --html office.kds office-changed.kds");
+    ASSERT_EQ(r.status, 0) << r.output;
+    // A changed name: the old value at the old file's line, the new at the new file's,
+    // each around its marked word.
+    EXPECT_NE(r.output.find("<span class=\"v\" title=\"table 55, record 3; office.kds:117\"><del>Meeting room</del>"
+                            "</span>"),
+              std::string::npos);
+    EXPECT_NE(r.output.find("<span class=\"v\" title=\"table 55, record 3; office-changed.kds:119\"><ins>Board room"
+                            "</ins></span>"),
+              std::string::npos);
+    // A new line's keyed entry.
+    EXPECT_NE(r.output.find("<span class=\"v\" title=\"table 238, entry 3; office-changed.kds:293\">003 Courier</span>"),
+              std::string::npos);
+}
+
+}  // namespace
