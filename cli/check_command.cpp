@@ -23,7 +23,7 @@ int run_check(const command_line &line) {
         }
         const text_check c = check_image_text(text);
         say_load_errors(label, c.errors);
-        if (!line.quiet)
+        if (line.view != view::quiet)
             for (const check_finding &f : c.findings)
                 std::printf("%s\n", finding_text(label, f, severity::warning).c_str());
         status = std::max(status, c.status);

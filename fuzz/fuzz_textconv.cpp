@@ -10,6 +10,7 @@
 #include "accs_image.h"
 #include "api/report_entries.h"
 #include "fuzz_support.h"
+#include "image_check.h"
 #include "text_output.h"
 #include "unloadable_image.h"
 #include "view_checks.h"
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     kds_cli::text_output out;
     if (!loads) {
         kds_cli::start_text_output(out, m.fd(), kds_cli::text_form::report_bytes);
-        kds_cli::write_unloadable_image(out, errors, file);
+        kds_cli::write_unloadable_image(out, kds_cli::load_failure_line(errors), file);
     } else {
         kds_cli::start_text_output(out, m.fd(), kds_cli::text_form::utf8_lines);
         if (kds::print_report_to_sink(0, img, kds_cli::report_text_sink(out)) != 1)

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "api/report_entries.h"
-#include "captions/heading_columns.h"
+#include "captions/cell_columns.h"
 #include "text_output.h"
 #include "view_text.h"
 
@@ -566,12 +566,25 @@ bool finish_json_view(json_view &v) {
     return !v.write_failed;
 }
 
-kds::report_sink json_report_sink(json_view &v) { return {&v, report_line, keep_section}; }
+kds::report_sink json_report_sink(json_view &v) {
+    return {.context = &v, .line = report_line, .section = keep_section};
+}
+
+kds::delta_sink json_delta_sink(json_view &v) {
+    return {.context = &v,
+            .title = delta_title,
+            .realign = delta_realign,
+            .headings = delta_headings,
+            .lost_line = delta_lost,
+            .new_line = delta_new,
+            .changed_line = delta_changed,
+            .section = keep_section};
+}
 
 std::string first_report_line(int mode, void *db) {
     std::string first;
     // A sink that keeps the first line's text and ends the run there.
-    const kds::report_sink sink = {&first, [](void *context, const kds::report_line &line) {
+    const kds::report_sink sink = {.context = &first, .line = [](void *context, const kds::report_line &line) {
                                        *static_cast<std::string *>(context) = first_text_line(line.text, line.length);
                                        return false;
                                    }};
@@ -579,8 +592,23 @@ std::string first_report_line(int mode, void *db) {
     return first;
 }
 
-kds::delta_sink json_delta_sink(json_view &v) {
-    return {&v, delta_title, delta_realign, delta_headings, delta_lost, delta_new, delta_changed, nullptr, keep_section};
+kds::report_sink make_json_report(view_state &s) {
+    json_view &v = s.make(json_view{});
+    v.out = s.out;
+    v.image.name = s.name;
+    v.image.image = static_cast<const accs_image *>(s.db);
+    return json_report_sink(v);
 }
+
+bool make_json_delta(view_state &s, kds::delta_sink &sink) {
+    json_view &v = s.make(json_view{});
+    v.out = s.out;
+    v.old_image = {s.old_name, static_cast<const accs_image *>(s.old_db), first_report_line(s.mode, s.old_db)};
+    v.image = {s.name, static_cast<const accs_image *>(s.db), first_report_line(s.mode, s.db)};
+    sink = json_delta_sink(v);
+    return true;
+}
+
+bool finish_json(view_state &s, bool whole) { return finish_json_view(s.record<json_view>()) && whole; }
 
 }  // namespace kds_cli

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -88,5 +89,8 @@ struct line_markup {
 void append_line(std::string &out, kds::delta_line line, const std::vector<span> &marks,
                  const line_markup &m, const char *prefix, charset cs, bool html,
                  const std::vector<titled_span> &values = {});
+
+// Write the whole of `text` into `out`. False when the write failed.
+bool write_whole(std::FILE *out, const std::string &text);
 
 }  // namespace kds_cli

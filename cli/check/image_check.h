@@ -37,6 +37,15 @@ std::string finding_text(const char *name, const check_finding &f, severity s);
 // found more than it lists, a last one about the whole image says how many more.
 std::vector<check_finding> load_errors(const accs_load_errors &errors);
 
+// "and N more errors" ("and 1 more error"): said after the errors that are named.
+std::string more_errors_text(std::size_t more);
+
+// textconv's reason that an image does not load, from its errors: "image does not load:
+// line L, column C: what" for the first ("image does not load: what" for an error of the
+// file as a whole), then "; and N more errors" when there are more. It names no file:
+// git hands textconv a temporary one, whose name tells the reader nothing.
+std::string load_failure_line(const accs_load_errors &errors);
+
 // The findings of a loaded image, in the order of their lines; a finding about the
 // whole image comes first. The image is selected for the check's reads (as a report
 // selects it) and no image is selected afterwards.
