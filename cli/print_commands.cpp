@@ -11,6 +11,7 @@
 
 #include "api/report_entries.h"
 #include "delta_views.h"
+#include "image_check.h"
 #include "image_input.h"
 #include "messages.h"
 #include "output_target.h"
@@ -88,7 +89,9 @@ int run_delta(const command_line &line) {
     const char *old_name = line.operands[0];
     const char *new_name = line.operands[1];
     loaded_image old_image, new_image;
-    if (!load_image(old_name, old_image) || !load_image(new_name, new_image)) return exit_usage;  // 2, as for trouble
+    // Both images are loaded, so that the errors of both are told in one run.
+    const bool old_loaded = load_image(old_name, old_image);
+    if (!load_image(new_name, new_image) || !old_loaded) return exit_usage;  // 2, as for trouble
     const view shown = view_of(line);
     delta_tally tally;
     // The views keep their own charset; the delta report converts its charset only, as
@@ -126,13 +129,13 @@ int run_textconv(const command_line &line) {
     file_identity source;
     if (!read_image_file(line.operands[0], text, source)) return exit_usage;
     const file_identity inputs[] = {source};
-    char err[512] = "";
+    accs_load_errors errors;
     loaded_image image;
-    image.image = accs_parse_image(text.data(), text.size(), textconv_name, err, sizeof err);
+    image.image = accs_parse_image_errors(text.data(), text.size(), &errors);
     if (image.image == nullptr)
         return write_output(line, inputs, text_form::report_bytes,
                             [&](text_output &out) {
-                                write_unloadable_image(out, err, text);
+                                write_unloadable_image(out, load_failure_line(errors), text);
                                 return true;
                             });
     return write_output(line, inputs, text_form::utf8_lines, [&](text_output &out) {

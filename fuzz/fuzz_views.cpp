@@ -44,10 +44,10 @@ constexpr element_rule delta_page[] = {
     {"tr",      "table",      "class",                 false},
     {"th",      "tr",         "",                      true},
     {"td",      "tr",         "class colspan",         true},
-    {"del",     "td",         "",                      true},
-    {"ins",     "td",         "",                      true},
+    {"del",     "td span",    "",                      true},
+    {"ins",     "td span",    "",                      true},
     {"p",       "body",       "class",                 true},
-    {"span",    "p",          "class",                 true},
+    {"span",    "p td",       "class title",           true},
 };
 // The elements of the report page.
 constexpr element_rule report_page[] = {
@@ -73,7 +73,7 @@ constexpr element_rule report_page[] = {
 constexpr const char *report_page_classes = "contents report fold v absent";
 
 constexpr const char *delta_page_classes =
-    "files delta summary name date gap heading lost new changed old mark text count-lost count-new count-changed";
+    "files delta summary name date gap heading lost new changed old mark text count-lost count-new count-changed v";
 
 // A view of the delta as the delta command writes it, in the locale `locale` (which
 // decides the charset of the terminal).

@@ -84,6 +84,11 @@ bool write_delta_view(view which, int mode, void *old_db, void *new_db, const ch
         view_state s;
         s.out = out;
         s.tally = &tally;
+        s.name = new_name;
+        s.db = new_db;
+        s.old_name = old_name;
+        s.old_db = old_db;
+        s.mode = mode;
         kds::delta_sink sink{};
         const bool takes_events = row.make(s, sink);
         const bool compared = compare(mode, old_db, new_db, old_name, new_name, takes_events ? &sink : nullptr, tally);

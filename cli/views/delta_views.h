@@ -43,12 +43,17 @@ bool finish_colour_view(view_state &s, bool compared);
 
 // One self-contained page: the title with both files and their dates, the summary line,
 // the lost, new and changed lines as rows of a table in the report's columns (the old
-// and new row of a change with their differing words marked), and the summary line
-// again at its end.
+// and new row of a change with their differing words marked, every value with its
+// record and FILE:LINE on hover), and the summary line again at its end.
 struct html_view {
     std::string page_title;  // both file names
     std::string head;        // heading and the files
     std::string rows;
+    // The images and their names, for the place of the image file that wrote each value.
+    const accs_image *old_image = nullptr;
+    const accs_image *new_image = nullptr;
+    std::string old_name;
+    std::string new_name;
 };
 
 kds::delta_sink html_sink(html_view &v);

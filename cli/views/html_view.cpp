@@ -35,22 +35,24 @@ const char page_end[] = "</body>\n</html>\n";
 
 html_view &view_of(void *context) { return *static_cast<html_view *>(context); }
 
+// A row of a line of the old side (old_side) or the new one, its values titled.
 void add_row(html_view &v, const char *row_class, const char *mark, kds::delta_line line,
-             const std::vector<span> &marks, const line_markup &m) {
+             const std::vector<span> &marks, const line_markup &m, bool old_side) {
     v.rows += "<tr class=\"";
     v.rows += row_class;
     v.rows += "\"><td class=\"mark\">";
     v.rows += mark;
     v.rows += "</td><td class=\"text\">";
-    append_line(v.rows, line, marks, m, "", charset::utf8, true);
+    append_line(v.rows, line, marks, m, "", charset::utf8, true,
+                value_spans(line, old_side ? v.old_image : v.new_image, old_side ? v.old_name : v.new_name));
     v.rows += "</td></tr>\n";
 }
 
 void add_gap(html_view &v) { v.rows += "<tr class=\"gap\"><td colspan=\"2\"></td></tr>\n"; }
 
 void add_change(html_view &v, const kds::delta_change &change) {
-    add_row(v, "changed old", "-", change.old_line, changed_spans(change, true), old_markup);
-    add_row(v, "changed new", "+", change.new_line, changed_spans(change, false), new_markup);
+    add_row(v, "changed old", "-", change.old_line, changed_spans(change, true), old_markup, true);
+    add_row(v, "changed new", "+", change.new_line, changed_spans(change, false), new_markup, false);
 }
 
 void append_name(std::string &out, const char *s) { append_text(out, s, text_source::name, charset::utf8, true); }
@@ -69,6 +71,8 @@ void add_file_row(html_view &v, const char *side, const char *name, const char *
 
 void page_top(void *context, const kds::delta_title &t) {
     html_view &v = view_of(context);
+    v.old_name = t.old_name;
+    v.new_name = t.new_name;
     v.page_title.clear();
     append_name(v.page_title, t.old_name);
     v.page_title += " \u2192 ";
@@ -87,17 +91,17 @@ void page_realign(void *context) { add_gap(view_of(context)); }
 void page_headings(void *context, const kds::delta_line *lines, unsigned count, bool) {
     html_view &v = view_of(context);
     add_gap(v);
-    for (unsigned i = 0; i < count; ++i) add_row(v, "heading", "", lines[i], {}, plain_markup);
+    for (unsigned i = 0; i < count; ++i) add_row(v, "heading", "", lines[i], {}, plain_markup, false);
 }
 
 void page_lost(void *context, kds::delta_line line) {
     html_view &v = view_of(context);
-    add_row(v, "lost", "-", line, {}, plain_markup);
+    add_row(v, "lost", "-", line, {}, plain_markup, true);
 }
 
 void page_new(void *context, kds::delta_line line) {
     html_view &v = view_of(context);
-    add_row(v, "new", "+", line, {}, plain_markup);
+    add_row(v, "new", "+", line, {}, plain_markup, false);
 }
 
 void page_changed(void *context, const kds::delta_change &change) { add_change(view_of(context), change); }
@@ -131,7 +135,10 @@ std::string html_page(const html_view &v, const delta_tally &tally) {
 }
 
 bool make_html_view(view_state &s, kds::delta_sink &sink) {
-    sink = html_sink(s.make(html_view{}));
+    html_view &v = s.make(html_view{});
+    v.old_image = static_cast<const accs_image *>(s.old_db);
+    v.new_image = static_cast<const accs_image *>(s.db);
+    sink = html_sink(v);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "api/report_entries.h"
 #include "captions/cell_columns.h"
 #include "json_writer.h"
 #include "text_output.h"
@@ -41,7 +42,7 @@ void put_index(json_buffer &out, uint16_t idx) {
 
 // ---- One report line ------------------------------------------------------------------
 
-// What a line of either event carries.
+// What a line of either event carries, and the image whose records it shows.
 struct json_line {
     uint16_t element;
     uint16_t repeat;
@@ -50,14 +51,15 @@ struct json_line {
     unsigned length;
     const kds::line_records *records;
     const kds::heading_columns *columns;
+    const accs_image *image;
 };
 
-json_line line_of(const kds::report_line &l) {
-    return {l.element, l.repeat, l.section, l.text, l.length, l.records, l.columns};
+json_line line_of(const kds::report_line &l, const json_image &from) {
+    return {l.element, l.repeat, l.section, l.text, l.length, l.records, l.columns, from.image};
 }
 
-json_line line_of(const kds::delta_line &l) {
-    return {l.element, l.repeat, l.section, l.text, l.length, l.records, l.columns};
+json_line line_of(const kds::delta_line &l, const json_image &from) {
+    return {l.element, l.repeat, l.section, l.text, l.length, l.records, l.columns, from.image};
 }
 
 // Which value cells of a line are written.
@@ -120,6 +122,20 @@ void append_caption(json_view &v, json_buffer &out, const json_line &l) {
 
 // The longest record members: "table":65535,"index":[65535,65535].
 constexpr std::size_t record_room = 48;
+
+// The longest line member: ,"line":4294967295.
+constexpr std::size_t line_room = 24;
+
+// The line of the image file that wrote the record, or null for a record no statement
+// wrote, where room was made.
+void put_line(json_buffer &out, const accs_image *image, const kds::record_address &a) {
+    out.put(",\"line\":");
+    const unsigned line = a.table == kds::no_table ? 0 : accs_record_line(image, a.table, a.idx1, a.idx2);
+    if (line == 0)
+        out.put("null");
+    else
+        put_json_number(out, line);
+}
 
 void put_record(json_buffer &out, const kds::record_address &a) {
     out.put("\"table\":");
@@ -187,11 +203,12 @@ void append_values(json_view &v, json_buffer &out, const json_line &l, const cel
     for (unsigned i = 0; i < r.cell_count; ++i) {
         if (!shown[i]) continue;
         const kds::value_cell &c = r.cells[i];
-        out.room(2 * record_room + 32);
+        out.room(2 * record_room + line_room + 32);
         if (!first) out.put(',');
         first = false;
         out.put('{');
         put_record(out, c.record);
+        put_line(out, l.image, c.record);
         if (c.via.table != kds::no_table) {
             out.put(",\"via\":{");
             put_record(out, c.via);
@@ -269,6 +286,52 @@ void write_object(json_view &v) {
 
 json_view &view_of(void *context) { return *static_cast<json_view *>(context); }
 
+// The first line of a text that holds more than spaces, without the spaces at its end;
+// empty when there is none.
+std::string first_text_line(const uint8_t *p, unsigned n) {
+    for (unsigned start = 0; start < n;) {
+        unsigned end = start;
+        while (end < n && p[end] != '\r' && p[end] != '\n') ++end;
+        unsigned last = end;
+        while (last > start && is_blank(p[last - 1])) --last;
+        if (last > start) return std::string(reinterpret_cast<const char *>(p + start), last - start);
+        start = end + 1;
+    }
+    return {};
+}
+
+// "file" and "first_line" of an image.
+void append_image(json_buffer &out, const json_image &i) {
+    std::string text;
+    append_text(text, i.name != nullptr ? i.name : "", text_source::name, charset::utf8, false);
+    out.append("{\"file\":");
+    append_escaped(out, text);
+    out.append(",\"first_line\":");
+    text.clear();
+    append_text(text, reinterpret_cast<const uint8_t *>(i.first_line.data()), i.first_line.size(),
+                text_source::report, charset::utf8, false);
+    append_escaped(out, text);
+    out.append("}");
+}
+
+// The object that names the image of the report, or both images of the delta, before
+// every other.
+void write_start(json_view &v) {
+    if (v.started) return;
+    v.started = true;
+    if (v.old_image.name == nullptr) {
+        v.object.append("{\"image\":");
+        append_image(v.object, v.image);
+    } else {
+        v.object.append("{\"old_image\":");
+        append_image(v.object, v.old_image);
+        v.object.append(",\"new_image\":");
+        append_image(v.object, v.image);
+    }
+    v.object.append("}");
+    write_object(v);
+}
+
 void keep_section(void *context, const kds::report_section &s) {
     json_view &v = view_of(context);
     if (v.section_titles.size() <= s.number) v.section_titles.resize(s.number + 1u, "null");
@@ -281,8 +344,13 @@ void keep_section(void *context, const kds::report_section &s) {
 
 bool report_line(void *context, const kds::report_line &line) {
     json_view &v = view_of(context);
+    if (!v.started) {
+        // The first line of the report is that of its first element.
+        v.image.first_line = first_text_line(line.text, line.length);
+        write_start(v);
+    }
     if (line.begins_group) v.headings.clear();
-    const json_line l = line_of(line);
+    const json_line l = line_of(line, v.image);
     append_line(v, v.object, l, all_cells(l));
     write_object(v);
     if (line.heading) keep_headings(v, line.text, line.length);
@@ -315,7 +383,7 @@ void write_one_side(json_view &v, const char *kind, const char *side, const kds:
     v.object.append(",\"");
     v.object.append(side);
     v.object.append("\":");
-    const json_line l = line_of(line);
+    const json_line l = line_of(line, side[0] == 'o' ? v.old_image : v.image);
     append_line(v, v.object, l, all_cells(l));
     v.object.append("}");
     write_object(v);
@@ -332,17 +400,20 @@ const char *kind_name(const kds::delta_change &change) {
 
 void write_change(json_view &v, const kds::delta_change &change) {
     headings_for(v, change.new_line);
+    const json_line old_line = line_of(change.old_line, v.old_image), new_line = line_of(change.new_line, v.image);
     begin_difference(v, kind_name(change));
     v.object.append(",\"old\":");
-    append_line(v, v.object, line_of(change.old_line), change.old_cells);
+    append_line(v, v.object, old_line, change.old_cells);
     v.object.append(",\"new\":");
-    append_line(v, v.object, line_of(change.new_line), change.new_cells);
+    append_line(v, v.object, new_line, change.new_cells);
     v.object.append("}");
     write_object(v);
 }
 
 void delta_title(void *context, const kds::delta_title &t) {
-    if (t.first_lines != nullptr) write_change(view_of(context), *t.first_lines);
+    json_view &v = view_of(context);
+    write_start(v);
+    if (t.first_lines != nullptr) write_change(v, *t.first_lines);
 }
 
 void delta_realign(void *) {}
@@ -363,6 +434,7 @@ void delta_changed(void *context, const kds::delta_change &change) { write_chang
 }  // namespace
 
 bool finish_json_view(json_view &v) {
+    write_start(v);  // a stream that ended before its first line still names its image
     write_held(v);
     return !v.write_failed;
 }
@@ -382,15 +454,30 @@ kds::delta_sink json_delta_sink(json_view &v) {
             .section = keep_section};
 }
 
+std::string first_report_line(int mode, void *db) {
+    std::string first;
+    // A sink that keeps the first line's text and ends the run there.
+    const kds::report_sink sink = {.context = &first, .line = [](void *context, const kds::report_line &line) {
+                                       *static_cast<std::string *>(context) = first_text_line(line.text, line.length);
+                                       return false;
+                                   }};
+    kds::print_report_to_sink(mode, db, sink);
+    return first;
+}
+
 kds::report_sink make_json_report(view_state &s) {
     json_view &v = s.make(json_view{});
     v.out = s.out;
+    v.image.name = s.name;
+    v.image.image = static_cast<const accs_image *>(s.db);
     return json_report_sink(v);
 }
 
 bool make_json_delta(view_state &s, kds::delta_sink &sink) {
     json_view &v = s.make(json_view{});
     v.out = s.out;
+    v.old_image = {s.old_name, static_cast<const accs_image *>(s.old_db), first_report_line(s.mode, s.old_db)};
+    v.image = {s.name, static_cast<const accs_image *>(s.db), first_report_line(s.mode, s.db)};
     sink = json_delta_sink(v);
     return true;
 }

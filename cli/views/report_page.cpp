@@ -40,28 +40,9 @@ void write_text(report_page &p) {
     p.text.clear();
 }
 
-// "table 45, record 1, 2 (through table 460, record 3); no record": the record of a value.
-void append_record(std::string &out, const kds::record_address &a, bool keyed) {
-    out += "table " + std::to_string(a.table);
-    if (a.idx1 == 0xFFFF && a.idx2 == 0xFFFF) return;
-    out += keyed ? ", entry " : ", record ";
-    out += a.idx1 == 0xFFFF ? std::string("-") : std::to_string(a.idx1);
-    if (a.idx2 != 0xFFFF) out += ", " + std::to_string(a.idx2);
-}
-
-void append_cell_title(std::string &out, const kds::value_cell &c) {
-    append_record(out, c.record, c.keyed);
-    if (c.via.table != kds::no_table) {
-        out += " (through ";
-        append_record(out, c.via, false);
-        out += ')';
-    }
-    if (!c.present) out += "; no record";
-}
-
 // One row per report line of the text, the value cells marked with their records.
 // Returns the rows written.
-unsigned append_rows(std::string &out, const kds::report_line &l) {
+unsigned append_rows(std::string &out, const kds::report_line &l, const report_page &p) {
     const kds::line_records &r = *l.records;
     unsigned rows = 0;
     unsigned next_cell = 0;
@@ -89,7 +70,7 @@ unsigned append_rows(std::string &out, const kds::report_line &l) {
             append_html(out, l.text + i, from - i);
             if (upto > from) {
                 out += c.present ? "<span class=\"v\" title=\"" : "<span class=\"v absent\" title=\"";
-                append_cell_title(out, c);
+                append_value_title(out, c, p.image, p.name);
                 out += "\">";
                 append_html(out, l.text + from, upto - from);
                 out += "</span>";
@@ -177,7 +158,7 @@ bool page_line(void *context, const kds::report_line &l) {
     if (l.section != p.section) open_section(p, l.section);
     if (foldable) {
         std::string rows;
-        const unsigned count = append_rows(rows, l);
+        const unsigned count = append_rows(rows, l, p);
         if (p.fold_rows++ == 0) {
             p.fold_element = l.element;
             p.fold_first = l.repeat;
@@ -188,7 +169,7 @@ bool page_line(void *context, const kds::report_line &l) {
         write_text(p);
         return !p.write_failed;
     }
-    append_rows(p.text, l);
+    append_rows(p.text, l, p);
     write_text(p);
     return !p.write_failed;
 }
@@ -212,6 +193,7 @@ kds::report_sink make_report_page(view_state &s) {
     report_page &p = s.make(report_page{});
     p.out = s.out;
     p.name = s.name;
+    p.image = static_cast<const accs_image *>(s.db);
     return report_page_sink(p);
 }
 

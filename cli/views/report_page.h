@@ -1,7 +1,7 @@
 // The report as one self-contained HTML page, in the style of the delta page: a table of
 // contents of the report's sections, then each section with its lines in a monospace
-// table that keeps the report's columns. Every value carries its record as its title,
-// shown on hover; a run of list rows whose values all have no record is folded into one
+// table that keeps the report's columns. Every value carries its record and the place of
+// the image file that wrote it (FILE:LINE) as its title, shown on hover; a run of list rows whose values all have no record is folded into one
 // row. The page is written one line at a time as the report is rendered.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "accs_image.h"
 #include "output/report_sink.h"
 #include "view_choice.h"
 
@@ -17,7 +18,8 @@ namespace kds_cli {
 
 struct report_page {
     std::FILE *out = nullptr;
-    std::string name;          // the image file's name, for the page's title
+    std::string name;          // the image file's name, for the page's title and the values' places
+    const accs_image *image = nullptr;  // for the lines of the values' records
     bool write_failed = false;
     bool started = false;      // the head and the contents are written
     std::string contents;      // the entries of the contents, until the first line

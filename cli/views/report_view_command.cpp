@@ -28,6 +28,8 @@ bool write_report_view(view which, int mode, void *db, const char *name, std::FI
         view_state s;
         s.out = out;
         s.name = name;
+        s.db = db;
+        s.mode = mode;
         const bool rendered = kds::print_report_to_sink(mode, db, row.make(s));
         const bool written = row.finish(s, rendered);
         return std::fflush(out) == 0 && written;

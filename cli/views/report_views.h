@@ -26,7 +26,7 @@ std::span<const report_view_row> report_views();
 
 // Render the report of the image `db` (mode 1: short) and write the view into `out` (left
 // open). True when it was written whole; false when a write failed or the report has no
-// such view. `name` names the image on the page.
+// such view. `name` names the image on the page and in the JSON.
 bool write_report_view(view which, int mode, void *db, const char *name, std::FILE *out);
 
 }  // namespace kds_cli

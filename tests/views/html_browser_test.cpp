@@ -91,10 +91,13 @@ TEST(HtmlPageInBrowser, SamplePairRendersWithItsRowsAndEscapedNames) {
     kds_test::replay(events, kds_cli::tally_sink(counted));
     ASSERT_GT(tally.groups.size(), 1u);
     EXPECT_EQ(occurrences(dom, "<p class=\"summary\">" + kds_cli::summary_line(tally) + "</p>"), 2u) << dom;
-    // The station name is text of the new row of its change, and no element of the page.
+    // The station name is text of the new row of its change, and no element of the page;
+    // each value is a span that names its record.
     EXPECT_TRUE(std::regex_search(dom, std::regex("<tr class=\"changed new\"><td class=\"mark\">\\+</td><td "
-                                                  "class=\"text\">24 +standard +<ins>&lt;script&gt;alert\\(1\\)&lt;/"
-                                                  "script&gt;</ins>")))
+                                                  "class=\"text\"><span class=\"v\" title=\"[^\"]*\">24</span> +"
+                                                  "<span class=\"v\" title=\"[^\"]*\">standard</span> +"
+                                                  "<span class=\"v\" title=\"table 55, record 3; [^\"]*:[0-9]+\">"
+                                                  "<ins>&lt;script&gt;alert\\(1\\)&lt;/script&gt;</ins></span>")))
         << dom;
     EXPECT_EQ(dom.find("<script"), std::string::npos);
 

@@ -47,10 +47,12 @@ TEST(ReportPage, ValuesNameTheirRecordsAndEmptyRowsFold) {
     showcase_page p;
     ASSERT_FALSE(p.text.empty());
     EXPECT_EQ(p.text.rfind("<!DOCTYPE html>", 0), 0u);
-    // A value and its record; a call number and the record it was reached through; a
-    // value of a record that does not exist.
-    EXPECT_NE(p.text.find("<span class=\"v\" title=\"table 55, record 0\">Reception</span>"), std::string::npos);
-    EXPECT_NE(p.text.find("title=\"table 56, record 1 (through table 460, record 0)\">101</span>"),
+    // A value, its record and the place of the image that wrote it; a call number and the
+    // record it was reached through; a value of a record that does not exist.
+    const std::string file = p.dir / "showcase.kds";
+    EXPECT_NE(p.text.find("<span class=\"v\" title=\"table 55, record 0; " + file + ":162\">Reception</span>"),
+              std::string::npos);
+    EXPECT_NE(p.text.find("title=\"table 56, record 1 (through table 460, record 0); " + file + ":51\">101</span>"),
               std::string::npos);
     EXPECT_NE(p.text.find("<span class=\"v absent\" title=\"table 57, record 0, 7 (through table 78, record 0); no "
                           "record\">--</span>"),
@@ -112,6 +114,29 @@ TEST(ReportPageInBrowser, ContentsLeadToTheirSections) {
     const std::string png = read_file(shot);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_GT(png.size(), 20000u) << "a nearly empty screenshot";
+}
+
+}  // namespace
+
+namespace {
+
+// The delta page names each value's record and the place of its own side's image file.
+TEST(DeltaPage, ValuesNameTheirRecordsAndPlaces) {
+    const std::string samples = KDS_SOURCE_DIR "/samples/";
+    kds_test::command_result r = run_command("cd " + samples + " && " + std::string(KDS_CLI) +
+                                             " delta --html office.kds office-changed.kds");
+    ASSERT_EQ(r.status, 0) << r.output;
+    // A changed name: the old value at the old file's line, the new at the new file's,
+    // each around its marked word.
+    EXPECT_NE(r.output.find("<span class=\"v\" title=\"table 55, record 3; office.kds:117\"><del>Meeting room</del>"
+                            "</span>"),
+              std::string::npos);
+    EXPECT_NE(r.output.find("<span class=\"v\" title=\"table 55, record 3; office-changed.kds:119\"><ins>Board room"
+                            "</ins></span>"),
+              std::string::npos);
+    // A new line's keyed entry.
+    EXPECT_NE(r.output.find("<span class=\"v\" title=\"table 238, entry 3; office-changed.kds:293\">003 Courier</span>"),
+              std::string::npos);
 }
 
 }  // namespace
