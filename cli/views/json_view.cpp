@@ -305,12 +305,12 @@ void append_image(json_buffer &out, const json_image &i) {
     std::string text;
     append_text(text, i.name != nullptr ? i.name : "", text_source::name, charset::utf8, false);
     out.append("{\"file\":");
-    append_escaped(out, text);
+    append_json_string(out, text);
     out.append(",\"first_line\":");
     text.clear();
     append_text(text, reinterpret_cast<const uint8_t *>(i.first_line.data()), i.first_line.size(),
                 text_source::report, charset::utf8, false);
-    append_escaped(out, text);
+    append_json_string(out, text);
     out.append("}");
 }
 
