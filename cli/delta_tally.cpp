@@ -81,9 +81,9 @@ void tally_realign(void *context) {
     if (t.inner != nullptr) t.inner->realign(t.inner->context);
 }
 
-void tally_headings(void *context, const kds::delta_line *lines, unsigned count, bool before_lost_line) {
+void tally_headings(void *context, const kds::delta_line *lines, unsigned count) {
     const tallied_sink &t = of(context);
-    if (t.inner != nullptr) t.inner->headings(t.inner->context, lines, count, before_lost_line);
+    if (t.inner != nullptr) t.inner->headings(t.inner->context, lines, count);
 }
 
 void tally_lost(void *context, kds::delta_line line) {

@@ -84,7 +84,7 @@ void page_top(void *context, const kds::delta_title &t) {
 
 void page_realign(void *context) { add_gap(view_of(context)); }
 
-void page_headings(void *context, const kds::delta_line *lines, unsigned count, bool) {
+void page_headings(void *context, const kds::delta_line *lines, unsigned count) {
     html_view &v = view_of(context);
     add_gap(v);
     for (unsigned i = 0; i < count; ++i) add_row(v, "heading", "", lines[i], {}, plain_markup);

@@ -84,10 +84,10 @@ void note_context_line(context_list &c, uint16_t element, uint16_t repeat, const
     c.anchor = static_cast<uint16_t>(element + 1);
 }
 
-void report_context_block(const delta_sink &sink, context_list &c, bool before_lost_line) {
+void report_context_block(const delta_sink &sink, context_list &c) {
     delta_line lines[max_context_lines];
     for (unsigned i = 0; i < c.count; ++i) lines[i] = {c.lines[i], c.lengths[i]};
-    sink.headings(sink.context, lines, c.count, before_lost_line);
+    sink.headings(sink.context, lines, c.count);
     clear_context(c);
 }
 
@@ -214,13 +214,13 @@ void align_places(run_state &rs, delta_side &old_side, delta_side &new_side, con
         sink.realign(sink.context);
         while (place_of(rs, old_side) < place_of(rs, new_side) && old_side.more) {
             report_group(sink, old_side, reported_group);
-            if (element_of(old_side) == context.anchor) report_context_block(sink, context, true);
+            if (element_of(old_side) == context.anchor) report_context_block(sink, context);
             sink.lost_line(sink.context, line_of(*old_side.snap));
             advance_and_render_side(rs, old_side);
         }
         while (place_of(rs, old_side) > place_of(rs, new_side) && new_side.more) {
             report_group(sink, new_side, reported_group);
-            if (element_of(new_side) == context.anchor) report_context_block(sink, context, false);
+            if (element_of(new_side) == context.anchor) report_context_block(sink, context);
             sink.new_line(sink.context, line_of(*new_side.snap));
             advance_and_render_side(rs, new_side);
         }
@@ -243,7 +243,7 @@ void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_sid
         const delta_snapshot &n = *new_side.snap;
         if (!same_lines(o, n)) {
             report_group(sink, new_side, reported_group);
-            if (element_of(new_side) == context.anchor) report_context_block(sink, context, false);
+            if (element_of(new_side) == context.anchor) report_context_block(sink, context);
             delta_segment segments[max_segments];
             delta_change change;
             cut_changed_line(o.line, o.length, n.line, n.length, segments, change);

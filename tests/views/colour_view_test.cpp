@@ -47,13 +47,13 @@ TEST(ColourView, EachEventInItsColours) {
          "\r\n" + bold + "T" + reset + "\r\n\r\n" + "\r\n" + red + "Time  " + reverse + "9:30" + unreverse + reset +
              "\r\n" + "\r\n" + green + "Time  " + reverse + "9:31" + unreverse + reset + "\r\n"},
         {"empty line of a realignment", [](const kds::delta_sink &s) { s.realign(s.context); }, "\r\n"},
-        {"headings in bold, marked before a lost line",
+        {"headings in bold, not marked",
          [](const kds::delta_sink &s) {
              std::string a = "Number Name\r\n", b = "       [1412]\r\n\r\n";
              kds::delta_line lines[] = {line_of(a), line_of(b)};
-             s.headings(s.context, lines, 2, true);
+             s.headings(s.context, lines, 2);
          },
-         "\r\n" + bold + red + "-- \x1b[39mNumber Name" + reset + "\r\n" + bold + "       [1412]" + reset + "\r\n\r\n"},
+         "\r\n" + bold + "Number Name" + reset + "\r\n" + bold + "       [1412]" + reset + "\r\n\r\n"},
         {"lost line in red after its marker",
          [](const kds::delta_sink &s) { s.lost_line(s.context, line_of("25     Group 03\r\n")); },
          red + "-- 25     Group 03" + reset + "\r\n"},

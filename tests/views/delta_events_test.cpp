@@ -153,7 +153,7 @@ TEST_F(SamplePair, EveryDifferenceFollowsItsGroup) {
         recording r = events(c.mode, c.old_name, c.new_name);
         const recorded_event *group = nullptr;
         unsigned differences_in_group = 0, groups = 0, without_headings = 0;
-        bool headings_before = false;
+        const recorded_event *headings_before = nullptr;
         for (const recorded_event &e : r) {
             if (e.kind == recorded_event::group) {
                 ASSERT_TRUE(group == nullptr || differences_in_group > 0) << "a group without a difference";
@@ -166,17 +166,17 @@ TEST_F(SamplePair, EveryDifferenceFollowsItsGroup) {
                 ++groups;
             } else if (e.kind == recorded_event::headings) {
                 ASSERT_NE(group, nullptr);
-                // The kept headings begin with the group's first heading (a lost line's
-                // headings are the new side's, whose group may be another).
-                if (!e.flag) {
-                    EXPECT_EQ(e.lines[0], group->lines[0]);
-                }
-                headings_before = true;
+                headings_before = &e;
             } else if (is_difference(e)) {
                 ASSERT_NE(group, nullptr) << "a difference before any group";
                 ++differences_in_group;
-                if (!headings_before && differences_in_group == 1) ++without_headings;
-                headings_before = false;
+                if (headings_before == nullptr && differences_in_group == 1) ++without_headings;
+                // The kept headings begin with the group's first heading (a lost line's
+                // headings are the new side's, whose group may be another).
+                if (headings_before != nullptr && e.kind != recorded_event::lost) {
+                    EXPECT_EQ(headings_before->lines[0], group->lines[0]);
+                }
+                headings_before = nullptr;
             }
         }
         EXPECT_GT(groups, 1u);

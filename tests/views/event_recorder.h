@@ -20,7 +20,7 @@ struct recorded_event {
     std::vector<std::string> lines;  // title: text, first lines that differ; changed: old, new
     std::vector<std::string> names;  // title: old name, date, time, new name, date, time
     std::vector<kds::delta_segment> segments;  // changed, and the title's first lines
-    bool flag = false;  // title: first lines differ; headings: before a lost line
+    bool flag = false;  // title: first lines differ
     unsigned old_trimmed = 0, new_trimmed = 0;
     kds::delta_kind change_kind = kds::delta_kind::changed;
     bool two_line = false;
@@ -52,8 +52,8 @@ inline kds::delta_sink recorder(recording &r) {
             events_of(c).push_back(e);
         },
         [](void *c) { events_of(c).push_back({recorded_event::realign, {}, {}, {}}); },
-        [](void *c, const kds::delta_line *lines, unsigned count, bool before_lost) {
-            recorded_event e{recorded_event::headings, {}, {}, {}, before_lost};
+        [](void *c, const kds::delta_line *lines, unsigned count) {
+            recorded_event e{recorded_event::headings, {}, {}, {}};
             for (unsigned i = 0; i < count; ++i) e.lines.push_back(text_of(lines[i]));
             events_of(c).push_back(e);
         },
@@ -102,7 +102,7 @@ inline void replay(const recording &r, const kds::delta_sink &sink) {
         case recorded_event::headings: {
             std::vector<kds::delta_line> lines;
             for (const std::string &l : e.lines) lines.push_back(line_of(l));
-            sink.headings(sink.context, lines.data(), static_cast<unsigned>(lines.size()), e.flag);
+            sink.headings(sink.context, lines.data(), static_cast<unsigned>(lines.size()));
             break;
         }
         case recorded_event::lost: sink.lost_line(sink.context, line_of(e.lines[0])); break;

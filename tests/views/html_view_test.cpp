@@ -23,7 +23,7 @@ TEST(HtmlView, RowsOfEachEvent) {
     s.realign(s.context);
     std::string h1 = "Number Name\r\n", h2 = "       [1412]\r\n\r\n";
     kds::delta_line headings[] = {line_of(h1), line_of(h2)};
-    s.headings(s.context, headings, 2, true);
+    s.headings(s.context, headings, 2);
     s.lost_line(s.context, line_of("25     <script>alert(1)</script>\r\n"));
     s.new_line(s.context, line_of("26     Caf\xE9 & Bar\r\n"));
     change_of c("24     Meeting room  \r\n", "24     Board room  \r\n");
