@@ -61,6 +61,15 @@ void show_headings(void *context, const kds::delta_line *lines, unsigned count) 
     write_when_full(v);
 }
 
+// A line in cyan before the first difference of each group, as a diff marks a hunk:
+// "@@ 12. Trunk Polarity reversal @@".
+void show_group(void *context, const kds::delta_group &group) {
+    colour_view &v = view_of(context);
+    v.text += "\x1b[36m@@ ";
+    append_group_label(v.text, group, v.cs, false);
+    v.text += " @@\x1b[0m\r\n";
+}
+
 void show_lost(void *context, kds::delta_line line) {
     colour_view &v = view_of(context);
     append_line(v.text, line, {}, lost_markup, lost_marker, v.cs, false);
@@ -82,7 +91,7 @@ void show_changed(void *context, const kds::delta_change &change) {
 }  // namespace
 
 kds::delta_sink colour_sink(colour_view &v) {
-    return {&v, show_title, show_realign, show_headings, show_lost, show_new, show_changed, nullptr};
+    return {&v, show_title, show_realign, show_headings, show_lost, show_new, show_changed, show_group};
 }
 
 bool finish_colour_view(colour_view &v, const delta_tally &tally) {

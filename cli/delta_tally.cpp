@@ -125,6 +125,13 @@ void tally_section(void *context, const kds::report_section &section) {
 
 }  // namespace
 
+void append_group_label(std::string &out, const kds::delta_group &g, charset cs, bool html) {
+    if (g.entry == kds::no_group)
+        out += no_heading_name;
+    else
+        append_section_label(out, g.section, cs, html);
+}
+
 bool reports_differ(const delta_tally &t) { return t.lost + t.added + t.changed > 0; }
 
 std::string summary_line(const delta_tally &t) {

@@ -40,25 +40,6 @@ void write_text(report_page &p) {
     p.text.clear();
 }
 
-// "table 45, record 1, 2 (through table 460, record 3); no record": the record of a value.
-void append_record(std::string &out, const kds::record_address &a, bool keyed) {
-    out += "table " + std::to_string(a.table);
-    if (a.idx1 == 0xFFFF && a.idx2 == 0xFFFF) return;
-    out += keyed ? ", entry " : ", record ";
-    out += a.idx1 == 0xFFFF ? std::string("-") : std::to_string(a.idx1);
-    if (a.idx2 != 0xFFFF) out += ", " + std::to_string(a.idx2);
-}
-
-void append_cell_title(std::string &out, const kds::value_cell &c) {
-    append_record(out, c.record, c.keyed);
-    if (c.via.table != kds::no_table) {
-        out += " (through ";
-        append_record(out, c.via, false);
-        out += ')';
-    }
-    if (!c.present) out += "; no record";
-}
-
 // One row per report line of the text, the value cells marked with their records.
 // Returns the rows written.
 unsigned append_rows(std::string &out, const kds::report_line &l) {
@@ -88,9 +69,7 @@ unsigned append_rows(std::string &out, const kds::report_line &l) {
             while (upto > from && l.text[upto - 1] == ' ') --upto;
             append_html(out, l.text + i, from - i);
             if (upto > from) {
-                out += c.present ? "<span class=\"v\" title=\"" : "<span class=\"v absent\" title=\"";
-                append_cell_title(out, c);
-                out += "\">";
+                open_value_span(out, c);
                 append_html(out, l.text + from, upto - from);
                 out += "</span>";
             }
@@ -142,11 +121,8 @@ void start_page(report_page &p) {
 
 void keep_section(void *context, const kds::report_section &s) {
     report_page &p = page_of(context);
-    std::string title = std::to_string(s.number) + ". ";
-    if (s.title_length != 0)
-        append_html(title, s.title, s.title_length);
-    else
-        title += "Lines without caption";
+    std::string title;
+    append_section_label(title, s, charset::utf8, true);
     p.contents += "<li><a href=\"#s" + std::to_string(s.number) + "\">" + title + "</a></li>\n";
     if (p.titles.size() <= s.number) p.titles.resize(s.number + 1u);
     p.titles[s.number] = title;

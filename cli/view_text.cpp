@@ -116,6 +116,57 @@ std::vector<span> changed_spans(const kds::delta_change &change, bool old_side) 
     return spans;
 }
 
+namespace {
+
+// "table 45, record 1, 2": a record of a value ("entry" for the key of a keyed table).
+void append_record(std::string &out, const kds::record_address &a, bool keyed) {
+    out += "table " + std::to_string(a.table);
+    if (a.idx1 == 0xFFFF && a.idx2 == 0xFFFF) return;
+    out += keyed ? ", entry " : ", record ";
+    out += a.idx1 == 0xFFFF ? std::string("-") : std::to_string(a.idx1);
+    if (a.idx2 != 0xFFFF) out += ", " + std::to_string(a.idx2);
+}
+
+// The values of a line as stretches of their text without the spaces that pad their
+// columns, in line order; none for a line without records (a heading kept as context).
+std::vector<span> value_stretches(kds::delta_line line, std::vector<const kds::value_cell *> &cells) {
+    std::vector<span> stretches;
+    if (line.records == nullptr) return stretches;
+    const kds::line_records &r = *line.records;
+    for (unsigned i = 0; i < r.cell_count; ++i) {
+        const kds::value_cell &c = r.cells[i];
+        unsigned from = c.start, upto = c.start + c.length < line.length ? c.start + c.length : line.length;
+        while (from < upto && line.text[from] == ' ') ++from;
+        while (upto > from && line.text[upto - 1] == ' ') --upto;
+        if (upto == from || (!stretches.empty() && from < stretches.back().end)) continue;
+        stretches.push_back({from, upto});
+        cells.push_back(&c);
+    }
+    return stretches;
+}
+
+}  // namespace
+
+void open_value_span(std::string &out, const kds::value_cell &c) {
+    out += c.present ? "<span class=\"v\" title=\"" : "<span class=\"v absent\" title=\"";
+    append_record(out, c.record, c.keyed);
+    if (c.via.table != kds::no_table) {
+        out += " (through ";
+        append_record(out, c.via, false);
+        out += ')';
+    }
+    if (!c.present) out += "; no record";
+    out += "\">";
+}
+
+void append_section_label(std::string &out, const kds::report_section &s, charset cs, bool html) {
+    out += std::to_string(s.number) + ". ";
+    if (s.title != nullptr && s.title_length != 0)
+        append_text(out, s.title, s.title_length, text_source::report, cs, html);
+    else
+        out += "Lines without caption";
+}
+
 void append_line(std::string &out, kds::delta_line line, const std::vector<span> &marks,
                  const line_markup &m, const char *prefix, charset cs, bool html) {
     const uint8_t *text = line.text;
@@ -123,6 +174,14 @@ void append_line(std::string &out, kds::delta_line line, const std::vector<span>
     auto marked = [&](unsigned i) {
         while (next_mark < marks.size() && marks[next_mark].end <= i) ++next_mark;
         return next_mark < marks.size() && marks[next_mark].start <= i;
+    };
+    // The value under each byte: an index into `cells`, or -1.
+    std::vector<const kds::value_cell *> cells;
+    const std::vector<span> values = m.value_titles ? value_stretches(line, cells) : std::vector<span>{};
+    std::size_t next_value = 0;
+    auto value_at = [&](unsigned i) {
+        while (next_value < values.size() && values[next_value].end <= i) ++next_value;
+        return next_value < values.size() && values[next_value].start <= i ? static_cast<int>(next_value) : -1;
     };
     bool first = true;
     for (unsigned pos = 0; pos < line.length;) {
@@ -133,15 +192,23 @@ void append_line(std::string &out, kds::delta_line line, const std::vector<span>
         if (piece_end > pos || has_prefix) {
             out += m.line_open;
             if (first) out += prefix;
+            int open_value = -1;  // the value whose span is open
             for (unsigned i = pos; i < piece_end;) {
-                bool in_mark = marked(i);
+                const bool in_mark = marked(i);
+                const int value = value_at(i);
                 unsigned run = i;
-                while (run < piece_end && marked(run) == in_mark) ++run;
+                while (run < piece_end && marked(run) == in_mark && value_at(run) == value) ++run;
+                if (value != open_value) {
+                    if (open_value >= 0) out += "</span>";
+                    if (value >= 0) open_value_span(out, *cells[static_cast<std::size_t>(value)]);
+                    open_value = value;
+                }
                 if (in_mark) out += m.mark_open;
                 append_text(out, text + i, run - i, text_source::report, cs, html);
                 if (in_mark) out += m.mark_close;
                 i = run;
             }
+            if (open_value >= 0) out += "</span>";
             out += m.line_close;
         }
         first = false;

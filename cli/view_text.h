@@ -62,7 +62,19 @@ struct line_markup {
     const char *mark_close;
     const char *line_end;    // between the lines of text of a report line
     const char *last_end;    // after the last line of text
+    // HTML only: each value of the line (its padding spaces left out) stands in a
+    // span that names its record on hover (open_value_span), the marks inside it.
+    bool value_titles = false;
 };
+
+// Open the span of a value that names its record when the pointer rests on it:
+// <span class="v" title="table 45, record 1, 2 (through table 460, record 3)">, with
+// class "v absent" and "; no record" for a value of a record that does not exist.
+void open_value_span(std::string &out, const kds::value_cell &c);
+
+// "12. Title": a section's number and its title (report bytes, runs of spaces as one),
+// "12. Lines without caption" for a section without one; HTML-escaped when `html`.
+void append_section_label(std::string &out, const kds::report_section &s, charset cs, bool html);
 
 // Append a report line, its line ends taken for piece boundaries, the stretches in
 // `marks` (sorted, not overlapping) marked; `prefix` goes after line_open of the first

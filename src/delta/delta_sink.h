@@ -104,7 +104,12 @@ struct delta_title {
 // to the group of the new side.
 struct delta_group {
     uint16_t entry;             // plan entry of the group's first heading; no_group before the first group
-    delta_line first_heading;   // that heading's line as its side rendered it; empty before the first group
+    delta_line first_heading;   // that heading's line as its side rendered it, with its element and
+                                // section; empty before the first group
+    // The section of the report that heading stands in, with its title in the new image's
+    // language (title length 0 for a section without caption); number 0 before the
+    // first group.
+    report_section section = {0, nullptr, 0};
 };
 
 inline constexpr uint16_t no_group = 0xFFFF;

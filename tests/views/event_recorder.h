@@ -25,6 +25,8 @@ struct recorded_event {
     kds::delta_kind change_kind = kds::delta_kind::changed;
     bool two_line = false;
     uint16_t entry = 0;  // group: the plan entry of its first heading
+    uint16_t section = 0;       // group: the section of that heading
+    std::string section_title = {};  // group: the section's title
 };
 
 using recording = std::vector<recorded_event>;
@@ -73,6 +75,9 @@ inline kds::delta_sink recorder(recording &r) {
         [](void *c, const kds::delta_group &g) {
             recorded_event e{recorded_event::group, {text_of(g.first_heading)}, {}, {}};
             e.entry = g.entry;
+            e.section = g.section.number;
+            if (g.section.title != nullptr)
+                e.section_title.assign(reinterpret_cast<const char *>(g.section.title), g.section.title_length);
             events_of(c).push_back(e);
         },
     };
@@ -109,7 +114,13 @@ inline void replay(const recording &r, const kds::delta_sink &sink) {
         case recorded_event::added: sink.new_line(sink.context, line_of(e.lines[0])); break;
         case recorded_event::changed: sink.changed_line(sink.context, change_in(e, 0)); break;
         case recorded_event::group:
-            if (sink.group != nullptr) sink.group(sink.context, {e.entry, line_of(e.lines[0])});
+            if (sink.group != nullptr) {
+                kds::delta_group g{e.entry, line_of(e.lines[0])};
+                g.first_heading.section = e.section;
+                g.section = {e.section, reinterpret_cast<const uint8_t *>(e.section_title.data()),
+                             static_cast<unsigned>(e.section_title.size())};
+                sink.group(sink.context, g);
+            }
             break;
         }
     }
