@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accs_image.h"
@@ -67,6 +69,15 @@ TEST_F(SamplePair, ChangedLineCarriesOldNewAndItsColumns) {
             renamed = &e;
         }
     }
+    // Each group names the section of its first heading and the section's title: the
+    // heading that only the new report has too.
+    std::vector<std::pair<unsigned, std::string>> sections;
+    for (const recorded_event &e : r)
+        if (e.kind == recorded_event::group) sections.emplace_back(e.section, e.section_title);
+    for (const auto &expected : {std::pair<unsigned, std::string>{4, "Number Alternate station"},
+                                 {63, "Trunk Polarity reversal"},
+                                 {96, "Number Directory group"}})
+        EXPECT_NE(std::find(sections.begin(), sections.end(), expected), sections.end()) << expected.second;
     EXPECT_EQ(counts.of[recorded_event::title], 1u);
     EXPECT_GT(counts.of[recorded_event::headings], 0u);
     EXPECT_GT(counts.of[recorded_event::lost], 0u);
@@ -180,6 +191,10 @@ TEST_F(SamplePair, EveryDifferenceFollowsItsGroup) {
             }
         }
         EXPECT_GT(groups, 1u);
+        for (const recorded_event &e : r)
+            if (e.kind == recorded_event::group && e.entry != kds::no_group) {
+                EXPECT_GT(e.section, 0u) << e.lines[0];
+            }
         if (c.one_change_per_group) {
             EXPECT_EQ(differences_in_group, 1u);
             // Some changes lie further down their group than the element the headings
