@@ -17,6 +17,15 @@ std::string row(const std::string &row_class, const std::string &mark, const std
 }
 const std::string gap = "<tr class=\"gap\"><td colspan=\"2\"></td></tr>\n";
 
+// A page whose events are counted as the tool counts them, for its summary line.
+struct counted_page {
+    kds_cli::html_view v{};
+    const kds::delta_sink page_sink = kds_cli::html_sink(v);
+    kds_cli::delta_tally tally;
+    kds_cli::tallied_sink counted{&tally, &page_sink};
+    const kds::delta_sink sink = kds_cli::tally_sink(counted);
+};
+
 TEST(HtmlView, RowsOfEachEvent) {
     kds_cli::html_view v{};
     kds::delta_sink s = kds_cli::html_sink(v);
@@ -45,11 +54,9 @@ TEST(HtmlView, RowsOfEachEvent) {
 // Each group opens with a row of its section's number and title, which the contents
 // link to by the row's id.
 TEST(HtmlView, GroupRowsAndTheContentsThatLinkToThem) {
-    kds_cli::html_view v{};
-    const kds::delta_sink page_sink = kds_cli::html_sink(v);
-    kds_cli::delta_tally tally;
-    kds_cli::tallied_sink counted{&tally, &page_sink};
-    kds::delta_sink s = kds_cli::tally_sink(counted);
+    counted_page p;
+    kds_cli::html_view &v = p.v;
+    const kds::delta_sink &s = p.sink;
     title_of t("Delta", "old.kds", "new.kds");
     s.title(s.context, t.title);
     s.group(s.context, {kds::no_group, line_of("")});
@@ -59,7 +66,7 @@ TEST(HtmlView, GroupRowsAndTheContentsThatLinkToThem) {
     g.section = {12, reinterpret_cast<const uint8_t *>(title.data()), static_cast<unsigned>(title.size())};
     s.group(s.context, g);
     s.lost_line(s.context, line_of("25  y\r\n"));
-    const std::string page = kds_cli::html_page(v, tally);
+    const std::string page = kds_cli::html_page(v, p.tally);
     EXPECT_NE(page.find("<nav class=\"contents\">\n<h2>Contents</h2>\n<ul>\n"
                         "<li><a href=\"#g1\">(no heading)</a></li>\n"
                         "<li><a href=\"#g2\">12. Name &lt;&amp;&gt;</a></li>\n</ul>\n</nav>\n<table class=\"delta\">"),
@@ -107,15 +114,13 @@ TEST(HtmlView, ValuesNameTheirRecordsAroundTheMarks) {
 }
 
 TEST(HtmlView, PageHasTheTitleFilesAndSummaryAndNothingFromOutside) {
-    kds_cli::html_view v{};
-    const kds::delta_sink page_sink = kds_cli::html_sink(v);
-    kds_cli::delta_tally tally;
-    kds_cli::tallied_sink counted{&tally, &page_sink};
-    kds::delta_sink s = kds_cli::tally_sink(counted);
+    counted_page p;
+    kds_cli::html_view &v = p.v;
+    const kds::delta_sink &s = p.sink;
     title_of t("Delta <old> -> B\xFC" "ro", "<old>.kds", "B\xC3\xBCro.kds", "\r\nTime  9:30\r\n", "\r\nTime  9:31\r\n");
     s.title(s.context, t.title);
     s.lost_line(s.context, line_of("25  x\r\n"));
-    std::string page = kds_cli::html_page(v, tally);
+    std::string page = kds_cli::html_page(v, p.tally);
     EXPECT_EQ(page.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">", 0), 0u) << page;
     for (const char *part : {
              "<title>Delta: &lt;old&gt;.kds \xE2\x86\x92 B\xC3\xBCro.kds</title>",
