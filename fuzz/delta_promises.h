@@ -31,6 +31,7 @@ struct delta_recording {
     kds_test::recording events;
     std::vector<line_place> lost_places;
     std::vector<line_place> new_places;
+    std::vector<line_place> changed_places;  // the new side's place
     unsigned changes_apart = 0;
 };
 
@@ -46,5 +47,14 @@ std::string framed_delta(const kds_test::recording &events);
 // block is not followed by what it opens, or when a place is written as lost and as
 // new. `what` names the comparison in the message.
 void check_delta_events(const delta_recording &r, const char *what);
+
+// Stop with a message unless the comparison reported exactly the lines in which the two
+// reports, each rendered alone, differ: every place both reports hold with lines that
+// differ in any byte or in length (a line that only extends the other one too) as a
+// changed line, and no other; every place only the old report holds as a lost line, and
+// only the new report as a new one. The last plan entry is left out: a side that has run
+// out there compares its last line with each further line of the other.
+void check_every_difference_reported(int mode, void *old_db, void *new_db, const delta_recording &r,
+                                     const char *what);
 
 }  // namespace kds_fuzz

@@ -40,9 +40,14 @@ constexpr element_rule delta_page[] = {
     {"style",   "head",       "",                      true},
     {"body",    "html",       "",                      false},
     {"h1",      "body",       "",                      true},
+    {"nav",     "body",       "class",                 false},
+    {"h2",      "nav",        "",                      true},
+    {"ul",      "nav",        "",                      false},
+    {"li",      "ul",         "",                      false},
+    {"a",       "li",         "href",                  true},
     {"table",   "body",       "class",                 false},
-    {"tr",      "table",      "class",                 false},
-    {"th",      "tr",         "",                      true},
+    {"tr",      "table",      "class id",              false},
+    {"th",      "tr",         "colspan",               true},
     {"td",      "tr",         "class colspan",         true},
     {"del",     "td span",    "",                      true},
     {"ins",     "td span",    "",                      true},
@@ -73,7 +78,8 @@ constexpr element_rule report_page[] = {
 constexpr const char *report_page_classes = "contents report fold v absent";
 
 constexpr const char *delta_page_classes =
-    "files delta summary name date gap heading lost new changed old mark text count-lost count-new count-changed v";
+    "files delta summary name date gap heading lost new changed old mark text count-lost count-new count-changed "
+    "contents group v absent";
 
 // A view of the delta as the delta command writes it, in the locale `locale` (which
 // decides the charset of the terminal).

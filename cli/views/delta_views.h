@@ -42,12 +42,15 @@ bool finish_colour_view(view_state &s, bool compared);
 // ---- HTML page ---------------------------------------------------------------------
 
 // One self-contained page: the title with both files and their dates, the summary line,
-// the lost, new and changed lines as rows of a table in the report's columns (the old
-// and new row of a change with their differing words marked, every value with its
-// record and FILE:LINE on hover), and the summary line again at its end.
+// the contents with a link to each heading group, the lost, new and changed lines as rows
+// of a table in the report's columns, each group opened by a row with its section's
+// number and title (the old and new row of a change with their differing words marked,
+// every value with its record and FILE:LINE on hover), and the summary line again at its end.
 struct html_view {
     std::string page_title;  // both file names
     std::string head;        // heading and the files
+    std::string contents;    // an entry with a link for each group
+    unsigned groups = 0;     // groups so far: the rows of group N have the id gN
     std::string rows;
     // The images and their names, for the place of the image file that wrote each value.
     const accs_image *old_image = nullptr;

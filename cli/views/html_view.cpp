@@ -6,9 +6,10 @@ namespace kds_cli {
 
 namespace {
 
-constexpr line_markup old_markup = {"", "", "<del>", "</del>", "\n", ""};
-constexpr line_markup new_markup = {"", "", "<ins>", "</ins>", "\n", ""};
-constexpr line_markup plain_markup = {"", "", "", "", "\n", ""};
+// Lost, new and changed lines name the record of each value on hover; headings have none.
+constexpr line_markup old_markup = {"", "", "<del>", "</del>", "\n", "", true};
+constexpr line_markup new_markup = {"", "", "<ins>", "</ins>", "\n", "", true};
+constexpr line_markup plain_markup = {"", "", "", "", "\n", "", true};
 
 const char page_style[] = R"(<style>
 body { font-family: system-ui, sans-serif; margin: 1.5em; color: #1f2328; background: #fff; }
@@ -17,10 +18,17 @@ table.files { border-collapse: collapse; margin-bottom: .75em; }
 table.files th { text-align: left; padding-right: 1em; }
 table.files td { padding-right: 1.5em; }
 p.summary { font-weight: bold; margin: .75em 0 1em; }
+h2 { font-size: 1.05em; margin: 1.2em 0 .3em; }
+nav.contents ul { columns: 3 18em; font-size: .9em; margin: .3em 0 1em; padding-left: 0; list-style: none; }
+nav.contents a { color: #0969da; text-decoration: none; }
+nav.contents a:hover { text-decoration: underline; }
 table.delta { border-collapse: collapse; font-family: "DejaVu Sans Mono", "Liberation Mono", monospace; font-size: 13px; }
 table.delta td { white-space: pre; padding: 0 .6em; vertical-align: top; line-height: 1.4; }
 table.delta td.mark { color: #6e7781; text-align: center; user-select: none; }
 tr.gap td { height: .8em; }
+tr.group th { text-align: left; font-family: system-ui, sans-serif; font-size: 14px; color: #0969da;
+  background: #ddf4ff; padding: .2em .6em; border-top: 1px solid #54aeff; }
+span.v:hover { outline: 1px solid #0969da; background: #ddf4ff; }
 tr.heading td.text { font-weight: bold; background: #f0f2f5; }
 tr.lost td, tr.old td { background: #ffebe9; }
 tr.new td { background: #e6ffec; }
@@ -88,10 +96,21 @@ void page_top(void *context, const kds::delta_title &t) {
 
 void page_realign(void *context) { add_gap(view_of(context)); }
 
-void page_headings(void *context, const kds::delta_line *lines, unsigned count, bool) {
+void page_headings(void *context, const kds::delta_line *lines, unsigned count) {
     html_view &v = view_of(context);
     add_gap(v);
     for (unsigned i = 0; i < count; ++i) add_row(v, "heading", "", lines[i], {}, plain_markup, false);
+}
+
+// A row before the first difference of each group with its section's number and title,
+// which the contents link to.
+void page_group(void *context, const kds::delta_group &group) {
+    html_view &v = view_of(context);
+    const std::string id = "g" + std::to_string(++v.groups);
+    std::string label;
+    append_group_label(label, group, charset::utf8, true);
+    v.rows += "<tr class=\"group\" id=\"" + id + "\"><th colspan=\"2\">" + label + "</th></tr>\n";
+    v.contents += "<li><a href=\"#" + id + "\">" + label + "</a></li>\n";
 }
 
 void page_lost(void *context, kds::delta_line line) {
@@ -115,7 +134,8 @@ kds::delta_sink html_sink(html_view &v) {
             .headings = page_headings,
             .lost_line = page_lost,
             .new_line = page_new,
-            .changed_line = page_changed};
+            .changed_line = page_changed,
+            .group = page_group};
 }
 
 std::string html_page(const html_view &v, const delta_tally &tally) {
@@ -126,6 +146,7 @@ std::string html_page(const html_view &v, const delta_tally &tally) {
     page += "</head>\n<body>\n";
     page += v.head;
     page += summary;
+    if (!v.contents.empty()) page += "<nav class=\"contents\">\n<h2>Contents</h2>\n<ul>\n" + v.contents + "</ul>\n</nav>\n";
     page += "<table class=\"delta\">\n";
     page += v.rows;
     page += "</table>\n";

@@ -418,7 +418,7 @@ void delta_title(void *context, const kds::delta_title &t) {
 
 void delta_realign(void *) {}
 
-void delta_headings(void *context, const kds::delta_line *lines, unsigned count, bool) {
+void delta_headings(void *context, const kds::delta_line *lines, unsigned count) {
     json_view &v = view_of(context);
     v.headings.clear();
     for (unsigned i = 0; i < count; ++i) keep_headings(v, lines[i].text, lines[i].length);

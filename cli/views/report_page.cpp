@@ -123,11 +123,8 @@ void start_page(report_page &p) {
 
 void keep_section(void *context, const kds::report_section &s) {
     report_page &p = page_of(context);
-    std::string title = std::to_string(s.number) + ". ";
-    if (s.title_length != 0)
-        append_html(title, s.title, s.title_length);
-    else
-        title += "Lines without caption";
+    std::string title;
+    append_section_label(title, s, charset::utf8, true);
     p.contents += "<li><a href=\"#s" + std::to_string(s.number) + "\">" + title + "</a></li>\n";
     if (p.titles.size() <= s.number) p.titles.resize(s.number + 1u);
     p.titles[s.number] = title;

@@ -161,6 +161,14 @@ std::vector<titled_span> value_spans(const kds::delta_line &line, const accs_ima
     return values;
 }
 
+void append_section_label(std::string &out, const kds::report_section &s, charset cs, bool html) {
+    out += std::to_string(s.number) + ". ";
+    if (s.title != nullptr && s.title_length != 0)
+        append_text(out, s.title, s.title_length, text_source::report, cs, html);
+    else
+        out += "Lines without caption";
+}
+
 void append_line(std::string &out, kds::delta_line line, const std::vector<span> &marks,
                  const line_markup &m, const char *prefix, charset cs, bool html,
                  const std::vector<titled_span> &values) {

@@ -82,6 +82,10 @@ struct line_markup {
     const char *last_end;    // after the last line of text
 };
 
+// "12. Title": a section's number and its title (report bytes, runs of spaces as one),
+// "12. Lines without caption" for a section without one; HTML-escaped when `html`.
+void append_section_label(std::string &out, const kds::report_section &s, charset cs, bool html);
+
 // Append a report line, its line ends taken for piece boundaries, the stretches in
 // `marks` (sorted, not overlapping) marked; `prefix` goes after line_open of the first
 // piece. Each value in `values` (sorted, not overlapping; HTML only) is a span with its

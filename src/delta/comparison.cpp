@@ -59,10 +59,10 @@ void note_context_line(context_list &c, uint16_t element, uint16_t repeat, const
     c.anchor = static_cast<uint16_t>(element + 1);
 }
 
-void report_context_block(const delta_sink &sink, context_list &c, bool before_lost_line) {
+void report_context_block(const delta_sink &sink, context_list &c) {
     delta_line lines[max_context_lines];
     for (unsigned i = 0; i < c.count; ++i) lines[i] = {c.lines[i], c.lengths[i]};
-    sink.headings(sink.context, lines, c.count, before_lost_line);
+    sink.headings(sink.context, lines, c.count);
     clear_context(c);
 }
 
@@ -150,10 +150,23 @@ void advance_and_render_side(run_state &rs, delta_side &s) {
 // starts beyond every entry, so the first difference always gives its group).
 constexpr uint32_t no_group_reported = 0x10000;
 
-void report_group(const delta_sink &sink, const delta_side &s, uint32_t &reported) {
+// The group names the section of its first heading with the section's title, composed
+// with the new image selected (the title block's language); every side selects its image
+// again before it renders.
+void report_group(run_state &rs, const delta_sink &sink, const delta_side &s, void *new_db, uint32_t &reported) {
     if (s.group.entry == reported) return;
     reported = s.group.entry;
-    if (sink.group != nullptr) sink.group(sink.context, {s.group.entry, {s.group.heading, s.group.length}});
+    if (sink.group == nullptr) return;
+    delta_group g{s.group.entry, {s.group.heading, s.group.length}};
+    uint8_t title[max_section_title];
+    if (s.group.entry != no_group) {
+        const uint16_t e = rs.plan.first[s.group.entry];
+        g.first_heading.element = e;
+        g.first_heading.section = section_of(e);
+        set_db_ptr(new_db);
+        g.section = {g.first_heading.section, title, section_title(rs, g.first_heading.section, title)};
+    }
+    sink.group(sink.context, g);
 }
 
 // Where a side stands in its rendering: the index of its plan entry (not the element
@@ -189,14 +202,14 @@ void align_places(run_state &rs, delta_side &old_side, delta_side &new_side, con
     while (place_of(rs, old_side) != place_of(rs, new_side) && old_side.more && new_side.more) {
         sink.realign(sink.context);
         while (place_of(rs, old_side) < place_of(rs, new_side) && old_side.more) {
-            report_group(sink, old_side, reported_group);
-            if (element_of(old_side) == context.anchor) report_context_block(sink, context, true);
+            report_group(rs, sink, old_side, new_side.db, reported_group);
+            if (element_of(old_side) == context.anchor) report_context_block(sink, context);
             sink.lost_line(sink.context, line_of(*old_side.snap));
             advance_and_render_side(rs, old_side);
         }
         while (place_of(rs, old_side) > place_of(rs, new_side) && new_side.more) {
-            report_group(sink, new_side, reported_group);
-            if (element_of(new_side) == context.anchor) report_context_block(sink, context, false);
+            report_group(rs, sink, new_side, new_side.db, reported_group);
+            if (element_of(new_side) == context.anchor) report_context_block(sink, context);
             sink.new_line(sink.context, line_of(*new_side.snap));
             advance_and_render_side(rs, new_side);
         }
@@ -218,8 +231,8 @@ void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_sid
         const delta_snapshot &o = *old_side.snap;
         const delta_snapshot &n = *new_side.snap;
         if (!same_lines(o, n)) {
-            report_group(sink, new_side, reported_group);
-            if (element_of(new_side) == context.anchor) report_context_block(sink, context, false);
+            report_group(rs, sink, new_side, new_side.db, reported_group);
+            if (element_of(new_side) == context.anchor) report_context_block(sink, context);
             delta_segment segments[max_segments];
             delta_change change;
             describe_change(o, n, segments, change);

@@ -131,7 +131,7 @@ delta_sink both_sinks(const sink_pair &p) {
     return {.context = const_cast<sink_pair *>(&p),
             .title = to_both<&delta_sink::title, const delta_title &>,
             .realign = to_both<&delta_sink::realign>,
-            .headings = to_both<&delta_sink::headings, const delta_line *, unsigned, bool>,
+            .headings = to_both<&delta_sink::headings, const delta_line *, unsigned>,
             .lost_line = to_both<&delta_sink::lost_line, delta_line>,
             .new_line = to_both<&delta_sink::new_line, delta_line>,
             .changed_line = to_both<&delta_sink::changed_line, const delta_change &>,

@@ -37,7 +37,10 @@ struct delta_segment {
     uint16_t start;
     uint16_t length;   // gap of white space after the column's text included
     bool differs;      // its bytes differ from the old line's, or the old line ends before it
-    bool from_new;     // written from the new line (false: blanked with spaces)
+    // Written from the new line (false: blanked with spaces): the first column, every
+    // column that differs, and the column at the old line's end when the new line goes
+    // on from it without a gap of two white-space bytes (a value that runs on).
+    bool from_new;
 };
 
 // What a changed line counts as where differences are counted. A line whose old text
@@ -110,7 +113,12 @@ struct delta_title {
 // to the group of the new side.
 struct delta_group {
     uint16_t entry;             // plan entry of the group's first heading; no_group before the first group
-    delta_line first_heading;   // that heading's line as its side rendered it; empty before the first group
+    delta_line first_heading;   // that heading's line as its side rendered it, with its element and
+                                // section; empty before the first group
+    // The section of the report that heading stands in, with its title in the new image's
+    // language (title length 0 for a section without caption); number 0 before the
+    // first group.
+    report_section section = {0, nullptr, 0};
 };
 
 inline constexpr uint16_t no_group = 0xFFFF;
@@ -122,9 +130,9 @@ struct delta_sink {
     void (*title)(void *context, const delta_title &title) = nullptr;
     // The empty line that opens each pass of stepping the sides apart until they meet again.
     void (*realign)(void *context) = nullptr;
-    // The heading lines kept for the first difference of their group; before a lost line
-    // the report file marks the first of them as lost too.
-    void (*headings)(void *context, const delta_line *lines, unsigned count, bool before_lost_line) = nullptr;
+    // The heading lines kept for the first difference of their group, as the new side
+    // rendered them (a lost line after them is the old side's; they are not lost).
+    void (*headings)(void *context, const delta_line *lines, unsigned count) = nullptr;
     void (*lost_line)(void *context, delta_line line) = nullptr;  // only in the old configuration
     void (*new_line)(void *context, delta_line line) = nullptr;   // only in the new configuration
     void (*changed_line)(void *context, const delta_change &change) = nullptr;

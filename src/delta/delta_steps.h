@@ -108,7 +108,7 @@ void note_context_line(context_list &c, uint16_t element, uint16_t repeat, const
                        uint16_t length);
 
 // Report the kept headings to the sink as one block, then forget them.
-void report_context_block(const delta_sink &sink, context_list &c, bool before_lost_line);
+void report_context_block(const delta_sink &sink, context_list &c);
 
 // ---- Changed line -----------------------------------------------------------------
 
@@ -132,8 +132,8 @@ void mark_differing_cells(delta_change &change);
 // ---- Report file ------------------------------------------------------------------
 
 // The sink that writes each event into the report file of rs, byte for byte the delta
-// report. A heading block is an empty line and the kept headings; in front of a lost
-// line the first heading carries the lost-line marker "-- ". A changed line is the
+// report. A heading block is an empty line and the kept headings, in front of a lost
+// line as in front of any other difference. A changed line is the
 // first column and every changed column from the new line, unchanged columns blanked,
 // ended by a single LF; a new line that became blank is written as LF, "-- " and the
 // old line; a change that line would hide is written as each line of the old text

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -127,6 +128,16 @@ TEST(DeltaChangedLine, BlanksUnchangedColumnsAndEndsWithLf) {
         {"only trailing white space differs", "Caption  1  \r\n", "Caption  1\r\n", "Caption   \n"},
         {"caption over two report lines", "Head\r\n  a  b\r\n", "Head\r\n  a  c\r\n", "Head\r\n     c\n"},
         {"a gap at the line start does not end the first column", "  a  b\r\n", "  a  c\r\n", "  a  c\n"},
+        // A value that runs on past the old line's end is written whole, its start too.
+        {"a first column that runs on", "ab\r\n", "abc\r\n", "abc\n"},
+        {"a last column that runs on", "Caption  ab\r\n", "Caption  abc\r\n", "Caption  abc\n"},
+        {"a name that runs on after one space", "25     standard            Kitchen\r\n",
+         "25     standard            Kitchen 2\r\n", "25                         Kitchen 2\n"},
+        {"a number after a value that stays", "Entry  49:\r\n", "Entry  49: 0763\r\n", "Entry  49: 0763\n"},
+        {"a new column after two spaces leaves the last one blank", "25     standard            Kitchen\r\n",
+         "25     standard            Kitchen  2\r\n", "25" + std::string(34, ' ') + "2\n"},
+        {"a heading whose old side ends at its line end", "Head  x\r\n", "Head  x\r\n  [12]\r\n",
+         "Head   \r\n  [12]\n"},
     };
     for (const changed_case &c : cases)
         EXPECT_EQ(changed_line(c.old_line, c.new_line), c.expected) << c.what;
@@ -254,8 +265,7 @@ struct context_step {
 };
 
 // The context block written after noting the steps, and the anchor before writing it.
-std::string block_after(const std::initializer_list<context_step> &steps, bool before_lost_line,
-                        uint16_t *anchor = nullptr) {
+std::string block_after(const std::initializer_list<context_step> &steps, uint16_t *anchor = nullptr) {
     return report_of([&](kds::run_state &rs) {
         kds::context_list c;
         kds::clear_context(c);
@@ -263,7 +273,7 @@ std::string block_after(const std::initializer_list<context_step> &steps, bool b
             kds::note_context_line(c, s.element, s.repeat, bytes(s.line),
                                    static_cast<uint8_t>(std::string(s.line).size()));
         if (anchor != nullptr) *anchor = c.anchor;
-        kds::report_context_block(kds::report_file_sink(rs), c, before_lost_line);
+        kds::report_context_block(kds::report_file_sink(rs), c);
         EXPECT_EQ(c.count, 0);
         EXPECT_EQ(c.anchor, kds::no_anchor);
     });
@@ -272,19 +282,19 @@ std::string block_after(const std::initializer_list<context_step> &steps, bool b
 TEST(DeltaContext, KeepsTheHeadingsOfTheCurrentGroup) {
     uint16_t anchor = 0;
     // 6 and 7 are headings, 8 is not; 9 starts a new group because 8 is no heading.
-    EXPECT_EQ(block_after({{6, 0, "six\r\n"}, {7, 0, "seven\r\n"}}, false, &anchor), "\r\nsix\r\nseven\r\n");
+    EXPECT_EQ(block_after({{6, 0, "six\r\n"}, {7, 0, "seven\r\n"}}, &anchor), "\r\nsix\r\nseven\r\n");
     EXPECT_EQ(anchor, 8);
     EXPECT_EQ(block_after({{6, 0, "six\r\n"}, {7, 0, "seven\r\n"}, {8, 0, "eight\r\n"}, {9, 0, "nine\r\n"}},
-                          false, &anchor),
+                          &anchor),
               "\r\nnine\r\n");
     EXPECT_EQ(anchor, 10);
     // A later repeat of a heading continues its group.
-    EXPECT_EQ(block_after({{17, 0, "a\r\n"}, {17, 1, "b\r\n"}, {18, 0, "c\r\n"}}, false, &anchor),
+    EXPECT_EQ(block_after({{17, 0, "a\r\n"}, {17, 1, "b\r\n"}, {18, 0, "c\r\n"}}, &anchor),
               "\r\na\r\nb\r\nc\r\n");
     EXPECT_EQ(anchor, 19);
     // The number below decides, not the plan entry before: 299 follows 302 in the plan.
-    EXPECT_EQ(block_after({{300, 0, "x\r\n"}, {299, 0, "y\r\n"}}, false), "\r\ny\r\n");
-    EXPECT_EQ(block_after({{299, 0, "y\r\n"}, {300, 0, "x\r\n"}}, false), "\r\ny\r\nx\r\n");
+    EXPECT_EQ(block_after({{300, 0, "x\r\n"}, {299, 0, "y\r\n"}}), "\r\ny\r\n");
+    EXPECT_EQ(block_after({{299, 0, "y\r\n"}, {300, 0, "x\r\n"}}), "\r\ny\r\nx\r\n");
 }
 
 TEST(DeltaContext, KeepsAtMostTenLinesAndOnlyKeptLinesMoveTheAnchor) {
@@ -293,16 +303,42 @@ TEST(DeltaContext, KeepsAtMostTenLinesAndOnlyKeptLinesMoveTheAnchor) {
         {262, 6, "6"}, {262, 7, "7"}, {262, 8, "8"}, {262, 9, "9"}, {262, 10, "A"}, {263, 0, "B"},
     };
     uint16_t anchor = 0;
-    EXPECT_EQ(block_after(steps, false, &anchor), "\r\n0123456789");
+    EXPECT_EQ(block_after(steps, &anchor), "\r\n0123456789");
     EXPECT_EQ(anchor, 263);
 }
 
-TEST(DeltaContext, BlockInFrontOfALostLineCarriesTheMarker) {
-    EXPECT_EQ(block_after({{6, 0, "six\r\n"}, {7, 0, "seven\r\n"}}, true), "\r\n-- six\r\nseven\r\n");
-    EXPECT_EQ(block_after({}, false), "\r\n");
-}
+TEST(DeltaContext, AnEmptyListGivesTheEmptyLineAlone) { EXPECT_EQ(block_after({}), "\r\n"); }
 
 // ---- Comparison loop ----------------------------------------------------------------
+
+// Two composed lines are the same only with the same length and the same bytes: a line
+// that only extends the other, on either side, is a difference.
+TEST(DeltaComparison, SameLinesOnlyWithEqualLengthAndBytes) {
+    struct pair_case {
+        const char *what;
+        std::string a;
+        std::string b;
+        bool same;
+    };
+    const pair_case cases[] = {
+        {"equal", "abc\r\n", "abc\r\n", true},
+        {"the second extends the first", "abc", "abc plus more text", false},
+        {"the first extends the second", "abc plus more text", "abc", false},
+        {"a further report line", "Name  Main office\r\n", "Name  Main office\r\n2\r\n", false},
+        {"one byte differs", "abc\r\n", "abd\r\n", false},
+        {"one empty", "", "\r\n", false},
+        {"both empty", "", "", true},
+    };
+    for (const pair_case &c : cases) {
+        kds::delta_snapshot a{}, b{};
+        std::memcpy(a.line, c.a.data(), c.a.size());
+        a.length = static_cast<uint16_t>(c.a.size());
+        std::memcpy(b.line, c.b.data(), c.b.size());
+        b.length = static_cast<uint16_t>(c.b.size());
+        EXPECT_EQ(kds::same_lines(a, b), c.same) << c.what;
+        EXPECT_EQ(kds::same_lines(b, a), c.same) << c.what;
+    }
+}
 
 // Run the comparison from the given cursor placements of the two sides, both on `img`
 // with the plan of `mode`.
@@ -469,7 +505,8 @@ std::string scan_list(std::initializer_list<int> entries, int renamed = -1) {
 }
 
 // The short report's delta of two scan lists: only the rows of the changed entries, with
-// the headings of the list in front of the first of them.
+// the headings of the list in front of the first of them, unmarked in front of a lost
+// row as in front of any other (they are the new side's headings).
 TEST(DeltaScanList, AnEntryRemovedAddedOrRenamedIsOneLine) {
     image full(scan_list({1, 2, 3, 4, 5, 6}));
     auto row = [](std::initializer_list<int> entry, int renamed = -1) {
@@ -486,15 +523,15 @@ TEST(DeltaScanList, AnEntryRemovedAddedOrRenamedIsOneLine) {
     };
     const scan_case cases[] = {
         {"entry 2 removed", scan_list({1, 2, 3, 4, 5, 6}), scan_list({1, 3, 4, 5, 6}),
-         "\r\n\r\n-- " + headings + "-- " + row({2})},
+         "\r\n\r\n" + headings + "-- " + row({2})},
         {"entry 3 added", scan_list({1, 2, 4, 5, 6}), scan_list({1, 2, 3, 4, 5, 6}), "\r\n\r\n" + headings + row({3})},
         {"entry 4 renamed", scan_list({1, 2, 3, 4, 5, 6}), scan_list({1, 2, 3, 4, 5, 6}, 4),
          "\r\n" + headings + changed_line(row({4}), row({4}, 4))},
         {"the last entry removed", scan_list({1, 2, 3, 4, 5, 6}), scan_list({1, 2, 3, 4, 5}),
-         "\r\n\r\n-- " + headings + "-- " + row({6})},
+         "\r\n\r\n" + headings + "-- " + row({6})},
         {"the first entry added", scan_list({2, 3}), scan_list({0, 2, 3}), "\r\n\r\n" + headings + row({0})},
         // The row of position 299 leaves the scan where a scan that ran out stands too.
-        {"entry 299 removed", scan_list({1, 299}), scan_list({1}), "\r\n\r\n-- " + headings + "-- " + row({299})},
+        {"entry 299 removed", scan_list({1, 299}), scan_list({1}), "\r\n\r\n" + headings + "-- " + row({299})},
         {"entry 299 added", scan_list({1}), scan_list({1, 299}), "\r\n\r\n" + headings + row({299})},
     };
     for (const scan_case &c : cases) {
@@ -588,6 +625,18 @@ TEST(DeltaReport, ShortRecordAfterALongOneReadsAsZeroOnBothSides) {
             EXPECT_NE(file.find(changed_line(old_line, new_line)), std::string::npos) << "repeat " << r;
         }
     }
+}
+
+// A value that goes on into a further report line (a line end in an image string) keeps
+// the old line as the start of the new one: still a difference.
+TEST(DeltaReport, ALineThatOnlyGoesOnIsAChangedLine) {
+    image old_img("rec 73 - - chars \"Main office\"\n");
+    image new_img("rec 73 - - chars \"Main office\\x0D\\x0A2\"\n");
+    std::string old_12 = rendered_line(old_img, 1, 12, 0), new_12 = rendered_line(new_img, 1, 12, 0);
+    ASSERT_EQ(new_12, old_12 + "2\r\n");
+    dated_files f;
+    ASSERT_EQ(delta(1, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    EXPECT_EQ(read_file(f.report), f.title_block() + changed_line(old_12, new_12));
 }
 
 TEST(DeltaReport, HeadingsComeOnceBeforeTheFirstDifferenceOfTheirGroup) {
