@@ -7,9 +7,9 @@ namespace kds_cli {
 namespace {
 
 // Lost, new and changed lines name the record of each value on hover; headings have none.
-constexpr line_markup old_markup = {"", "", "<del>", "</del>", "\n", "", true};
-constexpr line_markup new_markup = {"", "", "<ins>", "</ins>", "\n", "", true};
-constexpr line_markup plain_markup = {"", "", "", "", "\n", "", true};
+constexpr line_markup old_markup = {"", "", "<del>", "</del>", "\n", ""};
+constexpr line_markup new_markup = {"", "", "<ins>", "</ins>", "\n", ""};
+constexpr line_markup plain_markup = {"", "", "", "", "\n", ""};
 
 const char page_style[] = R"(<style>
 body { font-family: system-ui, sans-serif; margin: 1.5em; color: #1f2328; background: #fff; }

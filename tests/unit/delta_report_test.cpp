@@ -799,7 +799,7 @@ TEST(DifferingCells, NameEndingInBlanksIsNotAChangedValue) {
     sink.context = &changes;
     sink.title = [](void *, const kds::delta_title &) {};
     sink.realign = [](void *) {};
-    sink.headings = [](void *, const kds::delta_line *, unsigned, bool) {};
+    sink.headings = [](void *, const kds::delta_line *, unsigned) {};
     sink.lost_line = [](void *, kds::delta_line) { ADD_FAILURE() << "a lost line"; };
     sink.new_line = [](void *, kds::delta_line) { ADD_FAILURE() << "a new line"; };
     sink.changed_line = [](void *c, const kds::delta_change &ch) {
