@@ -154,7 +154,7 @@ std::vector<titled_span> value_spans(const kds::delta_line &line, const accs_ima
         while (from < to && line.text[from] == ' ') ++from;
         while (to > from && line.text[to - 1] == ' ') --to;
         if (from == to || (!values.empty() && from < values.back().end)) continue;
-        titled_span v{from, to, {}};
+        titled_span v{from, to, {}, c.present};
         append_value_title(v.title, c, image, file);
         values.push_back(std::move(v));
     }
@@ -197,7 +197,9 @@ void append_line(std::string &out, kds::delta_line line, const std::vector<span>
                 const titled_span *value = value_at(i);
                 unsigned run = i;
                 while (run < piece_end && marked(run) == in_mark && value_at(run) == value) ++run;
-                if (value != nullptr) out += "<span class=\"v\" title=\"" + value->title + "\">";
+                if (value != nullptr)
+                    out += (value->present ? "<span class=\"v\" title=\"" : "<span class=\"v absent\" title=\"") +
+                           value->title + "\">";
                 if (in_mark) out += m.mark_open;
                 append_text(out, text + i, run - i, text_source::report, cs, html);
                 if (in_mark) out += m.mark_close;

@@ -56,11 +56,12 @@ struct span {
 void append_value_title(std::string &out, const kds::value_cell &c, const accs_image *image, const std::string &file);
 
 // A value cell of a line, [start, end) without the spaces that pad its column, and its
-// title on hover.
+// title on hover; a value whose record does not exist is marked absent.
 struct titled_span {
     unsigned start;
     unsigned end;
     std::string title;
+    bool present = true;
 };
 
 // The value cells of a line (none for a line without records), titled as above.
