@@ -122,6 +122,7 @@ constexpr option_spec options[] = {
     {"--color",     option_value::optional, for_delta,               set_colour},
     {"--html",      option_value::none,     for_report | for_delta,  set_flag<&command_line::html>},
     {"--json",      option_value::none,     for_report | for_delta,  set_flag<&command_line::json>},
+    {"--compact",   option_value::none,     for_report,              set_flag<&command_line::compact>},
     {"--utf8",      option_value::none,     for_report | for_delta,  set_utf8},
     {"--raw",       option_value::none,     for_report | for_delta,  set_raw},
     {"--stat",      option_value::none,     for_delta,               set_flag<&command_line::stat>},

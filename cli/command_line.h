@@ -22,6 +22,7 @@ struct command_line {
     colour_when colour = colour_when::automatic;  // --color[=WHEN]
     bool html = false;                   // --html
     bool json = false;                   // --json
+    bool compact = false;                // --compact
     text_choice text = text_choice::automatic;  // --utf8, --raw
     bool stat = false;                   // --stat
     bool exit_code = false;              // --exit-code

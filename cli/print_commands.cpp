@@ -57,16 +57,20 @@ int write_stream(text_output &out, Write write) {
 
 int run_report(const command_line &line) {
     if (line.html && line.json) return usage_error("--html and --json exclude each other");
+    if (line.compact && (line.html || line.json || line.text == text_choice::raw))
+        return usage_error("--compact and %s exclude each other",
+                           line.html ? "--html" : line.json ? "--json" : "--raw");
     loaded_image image;
     if (!load_image(line.operands[0], image)) return exit_usage;
     const file_identity inputs[] = {image.source};
-    if (line.json || line.html)
+    if (line.json || line.html || line.compact) {
+        const report_view view = line.html ? report_view::html : line.json ? report_view::json : report_view::compact;
         return write_output(line, inputs, text_form::report_bytes, [&](text_output &out) {
             return write_stream(out, [&](std::FILE *stream) {
-                return write_report_view(line.html ? report_view::html : report_view::json, print_mode(line),
-                                         image.image, line.operands[0], stream);
+                return write_report_view(view, print_mode(line), image.image, line.operands[0], stream);
             });
         });
+    }
     const text_form form = utf8_text(line) ? text_form::utf8_lines : text_form::report_bytes;
     return write_output(line, inputs, form, [&](text_output &out) {
         return kds::print_report_to_sink(print_mode(line), image.image, report_text_sink(out));

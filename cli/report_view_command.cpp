@@ -1,5 +1,6 @@
 // The views of the report command, each a sink of the report's lines.
 #include "api/report_entries.h"
+#include "compact_view.h"
 #include "json_view.h"
 #include "report_page.h"
 #include "report_views.h"
@@ -14,6 +15,11 @@ int write_report_view(report_view view, int mode, void *db, const char *name, st
         v.out = out;
         written = kds::print_report_to_sink(mode, db, json_report_sink(v)) == 1;
         written = finish_json_view(v) && written;
+    } else if (view == report_view::compact) {
+        compact_view v;
+        v.out = out;
+        written = kds::print_report_to_sink(mode, db, compact_sink(v)) == 1;
+        written = finish_compact_view(v) && written;
     } else {
         report_page p;
         p.out = out;

@@ -1,0 +1,24 @@
+// The report folded for a screen (report --compact): UTF-8 text as --utf8 writes it, with
+// the list rows that show no value left out as the report's page leaves them out
+// (row_folding.h), written as the lines come.
+#pragma once
+
+#include <cstdio>
+
+#include "output/report_sink.h"
+#include "row_folding.h"
+
+namespace kds_cli {
+
+struct compact_view {
+    std::FILE *out = nullptr;
+    bool write_failed = false;
+    row_folding fold;
+};
+
+kds::report_sink compact_sink(compact_view &v);
+
+// Write what the view still holds. False when any write failed.
+bool finish_compact_view(compact_view &v);
+
+}  // namespace kds_cli
