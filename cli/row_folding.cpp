@@ -40,10 +40,10 @@ void for_each_row(const kds::report_line &l, Each each) {
     }
 }
 
-fold_item row_item(row_folding &f, const kds::report_line &l, unsigned from, unsigned to) {
+fold_item row_item(row_folding &f, const kds::report_line &l, unsigned from, unsigned to, bool heading) {
     fold_item row;
     row.empty = is_blank(l.text, from, to);
-    row.heading = l.heading;
+    row.heading = heading;
     if (!row.empty) f.write_row(f.view, row.text, l, from, to);
     return row;
 }
@@ -81,32 +81,27 @@ void close_run(row_folding &f) {
     f.run_tail.clear();
 }
 
-// A section without values: its heading rows, and in place of all else one note (the
-// run's own words where all else is one run), then an empty row where the section ends
-// with one.
+// A section without values: its heading rows, one note in place of all else (the run's
+// own words where all else is one run), then an empty row where the section ends with one.
 void write_section_without_values(row_folding &f) {
     unsigned runs = 0, rows = 0;
     const fold_item *run = nullptr;
-    for (const fold_item &item : f.items) {
-        if (item.heading) continue;
-        if (item.run) {
+    std::size_t headed = 0;  // the items up to the last heading row with text
+    for (std::size_t i = 0; i < f.items.size(); ++i) {
+        const fold_item &item = f.items[i];
+        if (item.heading) {
+            if (!item.empty) headed = i + 1;
+        } else if (item.run) {
             ++runs;
             run = &item;
         } else if (!item.empty) {
             ++rows;
         }
     }
-    const std::string words = runs == 1 && rows == 0 ? run_words(*run) : std::string(group_words);
-    bool noted = false;
-    for (const fold_item &item : f.items) {
-        if (item.heading) {
-            write_item(f, item);
-        } else if (!noted) {
-            write_note(f, words);
-            noted = true;
-        }
-    }
-    if (!f.items.empty() && !f.items.back().heading && f.items.back().empty) write_item(f, f.items.back());
+    for (std::size_t i = 0; i < headed; ++i)
+        if (f.items[i].heading) write_item(f, f.items[i]);
+    write_note(f, runs == 1 && rows == 0 ? run_words(*run) : std::string(group_words));
+    if (f.items.back().empty) write_item(f, f.items.back());
     f.items.clear();
 }
 
@@ -133,7 +128,7 @@ bool is_row_without_values(const kds::report_line &l) {
 
 void end_folded_section(row_folding &f) {
     close_run(f);
-    if (f.section_shows_value || !f.started)
+    if (f.section_shows_value || f.items.empty())
         write_items(f);
     else
         write_section_without_values(f);
@@ -145,6 +140,7 @@ void fold_line(row_folding &f, const kds::report_line &l) {
         f.started = true;
         f.section = l.section;
         f.section_shows_value = false;
+        f.section_titled = false;
     }
     if (is_row_without_values(l)) {
         if (f.run_open && f.items.back().element == l.element) {
@@ -163,14 +159,18 @@ void fold_line(row_folding &f, const kds::report_line &l) {
         f.run_tail.clear();
         bool first = true;
         for_each_row(l, [&](unsigned from, unsigned to) {
-            if (!first) f.run_tail.push_back(row_item(f, l, from, to));
+            if (!first) f.run_tail.push_back(row_item(f, l, from, to, false));
             first = false;
         });
         return;
     }
     close_run(f);
     if (shows_value(l)) f.section_shows_value = true;
-    for_each_row(l, [&](unsigned from, unsigned to) { f.items.push_back(row_item(f, l, from, to)); });
+    // A section whose heading lines this plan does not print has its first caption line
+    // in their place: the line its title comes from.
+    const bool heading = l.heading || (!f.section_titled && has_caption(*l.records));
+    f.section_titled = f.section_titled || heading;
+    for_each_row(l, [&](unsigned from, unsigned to) { f.items.push_back(row_item(f, l, from, to, heading)); });
     if (f.section_shows_value) write_items(f);
 }
 

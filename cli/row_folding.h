@@ -1,6 +1,7 @@
 // The report folded for reading on a screen: every list row that shows no value is left
 // out and each run of such rows becomes one line that says which rows show no values; a
-// group (the lines of one section) without any value keeps its headings and says so in
+// group (the lines of one section) without any value keeps its headings (or the caption
+// line its title comes from, where the plan prints no heading of it) and says so in
 // one line; a run of empty rows becomes one. What a row shows is read from the records
 // of its cells, never from its text. The compact text and the report's page both show
 // the report by this one rule, each writing the rows in its own form.
@@ -38,7 +39,7 @@ using row_writer = void (*)(void *view, std::string &out, const kds::report_line
 struct fold_item {
     bool run = false;      // a run of left-out rows, else a row
     bool empty = false;    // a row that is blank in the report
-    bool heading = false;  // a row of a heading line
+    bool heading = false;  // a row of a heading line, or of the line that stands for them
     uint16_t element = 0;  // of the run: its element, the repeats of its first and last row
     uint16_t first = 0;
     uint16_t last = 0;
@@ -54,6 +55,7 @@ struct row_folding {
     bool started = false;
     uint16_t section = 0;
     bool section_shows_value = false;
+    bool section_titled = false;      // a heading line of the section has come
     std::vector<fold_item> items;     // of the section, not yet written
     bool run_open = false;            // the last item is a run that the next line may continue
     std::vector<fold_item> run_tail;  // the rows after the first of the run's last line
