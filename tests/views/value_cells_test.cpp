@@ -50,6 +50,7 @@ struct checked_report {
     kds::run_state texts{};  // the sample's language, for its row labels
     std::vector<std::string> faults;
     unsigned cells = 0;
+    unsigned labels = 0;
 };
 
 std::string text_of(kds::run_state &rs, uint16_t number) {
@@ -100,6 +101,12 @@ void check_object(checked_report &r, const kds::report_line &l, const std::strin
     for (std::size_t p = object.find("\"present\":"); p != std::string::npos; p = object.find("\"present\":", p + 1))
         ++values;
     if (values != rec.cell_count) r.faults.push_back(where(r, l) + "JSON has another number of values");
+    // The label of a row (a station's call number, a port) is its first cell, on a line
+    // without caption.
+    for (unsigned k = 0; k < rec.cell_count; ++k)
+        if (rec.cells[k].label && (k != 0 || rec.caption_end > rec.caption_start))
+            r.faults.push_back(where(r, l) + "a label that is not the row's first cell");
+    r.labels += rec.cell_count != 0 && rec.cells[0].label;
     r.cells += rec.cell_count;
 }
 
@@ -120,7 +127,7 @@ void pass_section(void *context, const kds::report_section &s) {
 }
 
 TEST(ValueCells, EveryValueOfEverySampleIsACellThatTheJsonNames) {
-    unsigned samples = 0, cells = 0;
+    unsigned samples = 0, cells = 0, labels = 0;
     for (const fs::directory_entry &f : fs::directory_iterator(KDS_SOURCE_DIR "/samples")) {
         if (f.path().extension() != ".kds") continue;
         char err[256];
@@ -135,12 +142,14 @@ TEST(ValueCells, EveryValueOfEverySampleIsACellThatTheJsonNames) {
             EXPECT_EQ(kds::print_report_to_sink(mode, image, kds::report_sink{&r, check_line, pass_section}), 1);
             for (const std::string &fault : r.faults) ADD_FAILURE() << fault;
             cells += r.cells;
+            labels += r.labels;
         }
         accs_free_image(image);
         ++samples;
     }
     EXPECT_GE(samples, 19u);
     EXPECT_GT(cells, 100000u);
+    EXPECT_GT(labels, 1000u);
 }
 
 }  // namespace
