@@ -35,9 +35,7 @@ bool compact_line(void *context, const kds::report_line &l) {
 }  // namespace
 
 kds::report_sink compact_sink(compact_view &v) {
-    v.fold.markup = &compact_markup;
-    v.fold.view = &v;
-    v.fold.write_row = write_row;
+    start_folding(v.fold, compact_markup, &v, write_row);
     return {&v, compact_line};
 }
 

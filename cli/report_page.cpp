@@ -156,9 +156,7 @@ bool page_line(void *context, const kds::report_line &l) {
 }  // namespace
 
 kds::report_sink report_page_sink(report_page &p) {
-    p.fold.markup = &page_markup;
-    p.fold.view = &p;
-    p.fold.write_row = append_row;
+    start_folding(p.fold, page_markup, &p, append_row);
     return {&p, page_line, keep_section};
 }
 

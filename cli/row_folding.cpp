@@ -126,6 +126,13 @@ bool is_row_without_values(const kds::report_line &l) {
     return values;
 }
 
+void start_folding(row_folding &f, const fold_markup &markup, void *view, row_writer write_row) {
+    f = row_folding{};
+    f.markup = &markup;
+    f.view = view;
+    f.write_row = write_row;
+}
+
 void end_folded_section(row_folding &f) {
     close_run(f);
     if (f.section_shows_value || f.items.empty())

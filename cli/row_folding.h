@@ -62,6 +62,9 @@ struct row_folding {
     bool last_written_empty = false;
 };
 
+// Begin folding for a view that writes its rows with `write_row` and its notes by `markup`.
+void start_folding(row_folding &f, const fold_markup &markup, void *view, row_writer write_row);
+
 // Fold one line of the report: what can be decided goes to f.out.
 void fold_line(row_folding &f, const kds::report_line &l);
 
