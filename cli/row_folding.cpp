@@ -55,15 +55,20 @@ void write_note(row_folding &f, const std::string &words) {
     f.last_written_empty = false;
 }
 
+// An empty row, unless the row written last was empty.
+void write_empty_row(row_folding &f) {
+    if (!f.last_written_empty) f.out += f.markup->empty_row;
+    f.last_written_empty = true;
+}
+
 void write_item(row_folding &f, const fold_item &item) {
     if (item.run) {
         write_note(f, run_words(item));
     } else if (!item.empty) {
         f.out += item.text;
         f.last_written_empty = false;
-    } else if (!f.last_written_empty) {
-        f.out += f.markup->empty_row;
-        f.last_written_empty = true;
+    } else {
+        write_empty_row(f);
     }
 }
 
@@ -177,8 +182,17 @@ void fold_line(row_folding &f, const kds::report_line &l) {
     // in their place: the line its title comes from.
     const bool heading = l.heading || (!f.section_titled && has_caption(*l.records));
     f.section_titled = f.section_titled || heading;
-    for_each_row(l, [&](unsigned from, unsigned to) { f.items.push_back(row_item(f, l, from, to, heading)); });
-    if (f.section_shows_value) write_items(f);
+    if (!f.section_shows_value) {
+        for_each_row(l, [&](unsigned from, unsigned to) { f.items.push_back(row_item(f, l, from, to, heading)); });
+        return;
+    }
+    // The section shows a value: what it held is written, and the line's rows at once.
+    write_items(f);
+    for_each_row(l, [&](unsigned from, unsigned to) {
+        if (is_blank(l.text, from, to)) return write_empty_row(f);
+        f.write_row(f.view, f.out, l, from, to);
+        f.last_written_empty = false;
+    });
 }
 
 }  // namespace kds_cli
