@@ -1,9 +1,9 @@
 // Whole reports: the full and short report of the sample office written to /dev/null,
 // the same report as the tool writes it (plain, in UTF-8, as JSON Lines, as a page,
 // compact), one full rendering of an image with its output discarded, and the delta
-// report of an image against its changed copy, written to /dev/null. The delta renders both images
-// line by line, so two renderings are its floor; its counter `renderings` says how many
-// renderings of its two images it costs.
+// report of an image against its changed copy, written to /dev/null. The delta renders
+// both images line by line, so two renderings are its floor; its counter `renderings`
+// says how many renderings of its two images it costs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
