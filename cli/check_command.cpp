@@ -23,7 +23,7 @@ int run_check(const command_line &line) {
         }
         const text_check c = check_image_text(text, label);
         if (c.status == check_not_loaded) say("%s", c.load_error.c_str());
-        if (!line.quiet)
+        if (line.view != view::quiet)
             for (const check_finding &f : c.findings) std::printf("%s\n", finding_text(label, f).c_str());
         status = std::max(status, c.status);
     }

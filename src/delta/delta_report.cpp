@@ -117,10 +117,37 @@ bool compare_sides(run_state &rs, int mode, void *old_db, void *new_db, const de
     return title_reported;
 }
 
-// Compare the sides into the report file that is open on rs, then close it. 1 when the
-// delta report was written whole.
-int write_report_file(run_state &rs, int mode, void *old_db, void *new_db, const delta_call &c) {
-    bool compared = compare_sides(rs, mode, old_db, new_db, c, report_file_sink(rs));
+// Two sinks that take every event in turn: the report file's and one beside it.
+struct sink_pair {
+    delta_sink first;
+    const delta_sink *second;
+};
+
+template <auto event, typename... Args>
+void to_both(void *context, Args... args) {
+    const sink_pair &p = *static_cast<const sink_pair *>(context);
+    for (const delta_sink *s : {&p.first, p.second})
+        if (s != nullptr && s->*event != nullptr) (s->*event)(s->context, args...);
+}
+
+delta_sink both_sinks(const sink_pair &p) {
+    return {.context = const_cast<sink_pair *>(&p),
+            .title = to_both<&delta_sink::title, const delta_title &>,
+            .realign = to_both<&delta_sink::realign>,
+            .headings = to_both<&delta_sink::headings, const delta_line *, unsigned, bool>,
+            .lost_line = to_both<&delta_sink::lost_line, delta_line>,
+            .new_line = to_both<&delta_sink::new_line, delta_line>,
+            .changed_line = to_both<&delta_sink::changed_line, const delta_change &>,
+            .group = to_both<&delta_sink::group, const delta_group &>,
+            .section = to_both<&delta_sink::section, const report_section &>};
+}
+
+// Compare the sides into the report file that is open on rs, then close it; the events
+// also go to `beside` where it is not null. 1 when the delta report was written whole.
+int write_report_file(run_state &rs, int mode, void *old_db, void *new_db, const delta_call &c,
+                      const delta_sink *beside) {
+    const sink_pair pair{report_file_sink(rs), beside};
+    bool compared = compare_sides(rs, mode, old_db, new_db, c, beside != nullptr ? both_sinks(pair) : pair.first);
     bool closed = close_report_file(rs);
     if (!compared && closed) errno = ENOMEM;  // the title found no memory
     return compared && closed ? 1 : 0;
@@ -133,17 +160,17 @@ int print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, cons
     delta_call c;
     if (!begin_call(c, old_name, new_name)) return 0;
     int result = 0;
-    if (open_report_file(rs, report_name)) result = write_report_file(rs, mode, old_db, new_db, c);
+    if (open_report_file(rs, report_name)) result = write_report_file(rs, mode, old_db, new_db, c, nullptr);
     end_call(c);
     return result;
 }
 
 int print_delta_stream(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                       const char *new_name, std::FILE *out) {
+                       const char *new_name, std::FILE *out, const delta_sink *beside) {
     delta_call c;
     if (!begin_call(c, old_name, new_name)) return 0;
     int result = 0;
-    if (open_report_stream(rs, out)) result = write_report_file(rs, mode, old_db, new_db, c);
+    if (open_report_stream(rs, out)) result = write_report_file(rs, mode, old_db, new_db, c, beside);
     end_call(c);
     return result;
 }

@@ -77,19 +77,21 @@ TEST(CompactReport, RowsWithoutValuesBecomeOneLine) {
     EXPECT_GT(lines_of(full.output).size(), 10 * lines_of(r.output).size());
 }
 
-TEST(CompactReport, ExcludesTheOtherViews) {
+TEST(CompactReport, IsAViewOfTheReportAlone) {
     const std::string image = KDS_SOURCE_DIR "/samples/office.kds";
-    for (const char *other : {"--html", "--json", "--raw"}) {
-        const kds_test::command_result r =
-            run_command(std::string(KDS_CLI) + " report --compact " + other + " " + image);
+    const std::string compact = std::string(KDS_CLI) + " report --compact " + image;
+    for (const char *other : {"--html", "--json"}) {
+        const kds_test::command_result r = run_command(compact + " " + other);
         EXPECT_EQ(r.status, 2) << other;
         EXPECT_NE(r.output.find("exclude each other"), std::string::npos) << r.output;
     }
     const kds_test::command_result delta = run_command(std::string(KDS_CLI) + " delta --compact " + image + " " + image);
     EXPECT_EQ(delta.status, 2);
-    // --utf8 is its form already.
-    EXPECT_EQ(run_command(std::string(KDS_CLI) + " report --compact --utf8 " + image).output,
-              run_command(std::string(KDS_CLI) + " report --compact " + image).output);
+    EXPECT_NE(delta.output.find("--compact does not apply to delta"), std::string::npos) << delta.output;
+    // Its text is UTF-8 whatever --utf8 and --raw say, as for the other views.
+    const std::string text = run_command(compact).output;
+    EXPECT_EQ(run_command(compact + " --utf8").output, text);
+    EXPECT_EQ(run_command(compact + " --raw").output, text);
 }
 
 // ---- Every value of every sample -------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "output/report_sink.h"
 #include "row_folding.h"
+#include "view_choice.h"
 
 namespace kds_cli {
 
@@ -32,5 +33,10 @@ kds::report_sink report_page_sink(report_page &p);
 
 // Write what the page still holds and its end. False when any write failed.
 bool finish_report_page(report_page &p);
+
+// The page as a view of the report: made on the state's stream with its image name, and
+// finished (its end written) only when the report was rendered whole.
+kds::report_sink make_report_page(view_state &s);
+bool finish_report_page(view_state &s, bool rendered);
 
 }  // namespace kds_cli

@@ -149,8 +149,15 @@ std::string stat_text(const delta_tally &t, charset cs) {
 }
 
 kds::delta_sink tally_sink(tallied_sink &t) {
-    return {&t, tally_title, tally_realign, tally_headings, tally_lost, tally_new, tally_changed, tally_group,
-            tally_section};
+    return {.context = &t,
+            .title = tally_title,
+            .realign = tally_realign,
+            .headings = tally_headings,
+            .lost_line = tally_lost,
+            .new_line = tally_new,
+            .changed_line = tally_changed,
+            .group = tally_group,
+            .section = tally_section};
 }
 
 }  // namespace kds_cli

@@ -36,13 +36,23 @@ bool compact_line(void *context, const kds::report_line &l) {
 
 kds::report_sink compact_sink(compact_view &v) {
     start_folding(v.fold, compact_markup, &v, write_row);
-    return {&v, compact_line};
+    return {.context = &v, .line = compact_line};
 }
 
 bool finish_compact_view(compact_view &v) {
     end_folded_section(v.fold);
     write_folded(v);
     return !v.write_failed;
+}
+
+kds::report_sink make_compact_report(view_state &s) {
+    compact_view &v = s.make(compact_view{});
+    v.out = s.out;
+    return compact_sink(v);
+}
+
+bool finish_compact_report(view_state &s, bool rendered) {
+    return finish_compact_view(s.record<compact_view>()) && rendered;
 }
 
 }  // namespace kds_cli

@@ -157,7 +157,7 @@ bool page_line(void *context, const kds::report_line &l) {
 
 kds::report_sink report_page_sink(report_page &p) {
     start_folding(p.fold, page_markup, &p, append_row);
-    return {&p, page_line, keep_section};
+    return {.context = &p, .line = page_line, .section = keep_section};
 }
 
 bool finish_report_page(report_page &p) {
@@ -169,5 +169,14 @@ bool finish_report_page(report_page &p) {
     write_text(p);
     return !p.write_failed;
 }
+
+kds::report_sink make_report_page(view_state &s) {
+    report_page &p = s.make(report_page{});
+    p.out = s.out;
+    p.name = s.name;
+    return report_page_sink(p);
+}
+
+bool finish_report_page(view_state &s, bool rendered) { return rendered && finish_report_page(s.record<report_page>()); }
 
 }  // namespace kds_cli

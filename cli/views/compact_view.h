@@ -7,6 +7,7 @@
 
 #include "output/report_sink.h"
 #include "row_folding.h"
+#include "view_choice.h"
 
 namespace kds_cli {
 
@@ -20,5 +21,10 @@ kds::report_sink compact_sink(compact_view &v);
 
 // Write what the view still holds. False when any write failed.
 bool finish_compact_view(compact_view &v);
+
+// The compact text as a view of the report: made on the state's stream, and finished
+// (what it holds written) whether or not the report was rendered whole.
+kds::report_sink make_compact_report(view_state &s);
+bool finish_compact_report(view_state &s, bool rendered);
 
 }  // namespace kds_cli
