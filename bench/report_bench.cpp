@@ -1,9 +1,9 @@
 // Whole reports: the full and short report of the sample office written to /dev/null,
-// the same report as the tool writes it (plain, in UTF-8, as JSON Lines and as a page),
-// one full rendering of an image with its output discarded, and the delta report of an
-// image against its changed copy, written to /dev/null. The delta renders both images
-// line by line, so two renderings are its floor; its counter `renderings` says how many
-// renderings of its two images it costs.
+// the same report as the tool writes it (plain, in UTF-8, as JSON Lines, as a page,
+// compact), one full rendering of an image with its output discarded, and the delta
+// report of an image against its changed copy, written to /dev/null. The delta renders
+// both images line by line, so two renderings are its floor; its counter `renderings`
+// says how many renderings of its two images it costs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -51,13 +51,15 @@ void BM_report(benchmark::State &state) {
 BENCHMARK(BM_report)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The report as the tool writes it, to /dev/null: argument 0 the plain text (the report's
-// bytes), 1 the text in UTF-8, 2 JSON Lines, 3 the page. The views are held to at most
-// twice the plain text.
+// bytes), 1 the text in UTF-8, 2 JSON Lines, 3 the page, 4 the compact text. The views
+// are held to at most twice the plain text.
 void BM_report_output(benchmark::State &state) {
     accs_image *img = load(KDS_SOURCE_DIR "/samples/office.kds");
     std::FILE *out = std::fopen("/dev/null", "wb");
     const auto form = state.range(0) == 0 ? kds_cli::text_form::report_bytes : kds_cli::text_form::utf8_lines;
-    const auto view = state.range(0) == 2 ? kds_cli::report_view::json : kds_cli::report_view::html;
+    const auto view = state.range(0) == 2   ? kds_cli::report_view::json
+                      : state.range(0) == 3 ? kds_cli::report_view::html
+                                            : kds_cli::report_view::compact;
     kds_cli::text_output text;
     for (auto _ : state) {
         if (state.range(0) < 2) {
@@ -72,7 +74,7 @@ void BM_report_output(benchmark::State &state) {
     accs_free_image(img);
     kds_bench::set_renderings(state, 0);
 }
-BENCHMARK(BM_report_output)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_report_output)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // A sink that takes every line and keeps none.
 bool discard_line(void *, const kds::report_line &line) {

@@ -2,10 +2,11 @@
 // how the input holds them). When both images load, their delta is shown as the HTML
 // page, in colour for a UTF-8 and for an ISO 8859-1 terminal, as its counts by heading
 // group (--stat), as UTF-8 text and as JSON Lines; the report of the new image as a page
-// and of the old one as JSON Lines (short reports).
+// and as compact text, and of the old one as JSON Lines (short reports).
 // Whatever the images hold, the page parses as HTML whose every element and attribute
 // is the page's own, no view holds a control byte but those it writes itself, and every
-// JSON line is one object valid by the schema of docs/json-output.schema.json.
+// JSON line is one object valid by the schema of docs/json-output.schema.json; the compact
+// text has no two empty lines in a row.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -144,6 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string report = report_view_of(kds_cli::report_view::html, 1, images.new_image(), "report page");
     kds_fuzz::check_view_text(report, true, {line_ends::lf, false}, "report page");
     kds_fuzz::check_page(report, report_page, report_page_classes, "report page");
+    const std::string compact = report_view_of(kds_cli::report_view::compact, 1, images.new_image(), "compact report");
+    kds_fuzz::check_view_text(compact, true, {line_ends::lf, false}, "compact report");
+    if (compact.find("\n\n\n") != std::string::npos) kds_fuzz::fail("compact report: two empty lines in a row");
     kds_fuzz::check_json_lines(report_view_of(kds_cli::report_view::json, 1, images.old_image(), "report as JSON"),
                                json_schema(), "report as JSON");
     return 0;

@@ -40,68 +40,49 @@ void write_text(report_page &p) {
     p.text.clear();
 }
 
-// One row per report line of the text, the value cells marked with their records.
-// Returns the rows written.
-unsigned append_rows(std::string &out, const kds::report_line &l, const report_page &p) {
+// A row of a line, its value cells marked with their records and the place of the image
+// file that wrote each: the bytes [from, to).
+void append_row(void *context, std::string &out, const kds::report_line &l, unsigned from, unsigned end) {
+    const report_page &p = *static_cast<const report_page *>(context);
     const kds::line_records &r = *l.records;
-    unsigned rows = 0;
     unsigned next_cell = 0;
-    for (unsigned pos = 0; pos < l.length; ++rows) {
-        unsigned newline = pos;
-        while (newline < l.length && l.text[newline] != '\n') ++newline;
-        const unsigned end = newline > pos && l.text[newline - 1] == '\r' ? newline - 1 : newline;
-        out += "<tr><td>";
-        for (unsigned i = pos; i < end;) {
-            while (next_cell < r.cell_count && (r.cells[next_cell].length == 0 || r.cells[next_cell].start < i))
-                ++next_cell;
-            const unsigned cell_start = next_cell < r.cell_count ? r.cells[next_cell].start : end;
-            if (cell_start > i || cell_start >= end) {
-                const unsigned to = cell_start < end ? cell_start : end;
-                append_html(out, l.text + i, to - i);
-                i = to;
-                continue;
-            }
-            // The cell's text is marked, the spaces that pad its column are not.
-            const kds::value_cell &c = r.cells[next_cell++];
-            const unsigned to = c.start + c.length < end ? c.start + c.length : end;
-            unsigned from = i, upto = to;
-            while (from < upto && l.text[from] == ' ') ++from;
-            while (upto > from && l.text[upto - 1] == ' ') --upto;
-            append_html(out, l.text + i, from - i);
-            if (upto > from) {
-                out += c.present ? "<span class=\"v\" title=\"" : "<span class=\"v absent\" title=\"";
-                append_value_title(out, c, p.image, p.name);
-                out += "\">";
-                append_html(out, l.text + from, upto - from);
-                out += "</span>";
-            }
-            append_html(out, l.text + upto, to - upto);
+    out += "<tr><td>";
+    for (unsigned i = from; i < end;) {
+        while (next_cell < r.cell_count && (r.cells[next_cell].length == 0 || r.cells[next_cell].start < i))
+            ++next_cell;
+        const unsigned cell_start = next_cell < r.cell_count ? r.cells[next_cell].start : end;
+        if (cell_start > i || cell_start >= end) {
+            const unsigned to = cell_start < end ? cell_start : end;
+            append_html(out, l.text + i, to - i);
             i = to;
+            continue;
         }
-        out += "</td></tr>\n";
-        pos = newline + 1;
+        // The cell's text is marked, the spaces that pad its column are not.
+        const kds::value_cell &c = r.cells[next_cell++];
+        const unsigned to = c.start + c.length < end ? c.start + c.length : end;
+        unsigned from_text = i, upto = to;
+        while (from_text < upto && l.text[from_text] == ' ') ++from_text;
+        while (upto > from_text && l.text[upto - 1] == ' ') --upto;
+        append_html(out, l.text + i, from_text - i);
+        if (upto > from_text) {
+            out += c.present ? "<span class=\"v\" title=\"" : "<span class=\"v absent\" title=\"";
+            append_value_title(out, c, p.image, p.name);
+            out += "\">";
+            append_html(out, l.text + from_text, upto - from_text);
+            out += "</span>";
+        }
+        append_html(out, l.text + upto, to - upto);
+        i = to;
     }
-    return rows;
+    out += "</td></tr>\n";
 }
 
-// Two digits at least: the row number of a list row.
-std::string row_number(unsigned repeat) {
-    std::string n = std::to_string(repeat + 1u);
-    return n.size() < 2 ? "0" + n : n;
-}
+constexpr fold_markup page_markup = {"<tr class=\"fold\"><td>", "</td></tr>\n", "<tr><td></td></tr>\n"};
 
-void write_fold(report_page &p) {
-    if (p.fold_rows == 0) return;
-    if (p.fold_rows == 1) {
-        p.text += p.fold_first_row;
-    } else {
-        p.text += "<tr class=\"fold\"><td>rows " + row_number(p.fold_first) + "\u2013" + row_number(p.fold_last) +
-                  ": no values</td></tr>\n";
-        for (unsigned i = 0; i < p.fold_trailing; ++i) p.text += "<tr><td></td></tr>\n";
-    }
-    p.fold_rows = 0;
-    p.fold_first_row.clear();
-    write_text(p);
+// What the folding has decided goes into the text.
+void take_folded(report_page &p) {
+    p.text += p.fold.out;
+    p.fold.out.clear();
 }
 
 void start_page(report_page &p) {
@@ -138,35 +119,16 @@ void open_section(report_page &p, uint16_t section) {
     p.text += "</h2>\n<table class=\"report\">\n";
 }
 
-// A list row whose values all have no record.
-bool without_values(const kds::report_line &l) {
-    const kds::line_records &r = *l.records;
-    if (r.cell_count == 0) return false;
-    for (unsigned i = 0; i < r.cell_count; ++i)
-        if (r.cells[i].present) return false;
-    return true;
-}
-
 bool page_line(void *context, const kds::report_line &l) {
     report_page &p = page_of(context);
     start_page(p);
-    const bool foldable = without_values(l);
-    if (p.fold_rows != 0 && (!foldable || l.element != p.fold_element || l.section != p.section)) write_fold(p);
-    if (l.section != p.section) open_section(p, l.section);
-    if (foldable) {
-        std::string rows;
-        const unsigned count = append_rows(rows, l, p);
-        if (p.fold_rows++ == 0) {
-            p.fold_element = l.element;
-            p.fold_first = l.repeat;
-            p.fold_first_row = std::move(rows);
-        }
-        p.fold_last = l.repeat;
-        p.fold_trailing = count - 1;
-        write_text(p);
-        return !p.write_failed;
+    if (l.section != p.section) {
+        end_folded_section(p.fold);
+        take_folded(p);
+        open_section(p, l.section);
     }
-    append_rows(p.text, l, p);
+    fold_line(p.fold, l);
+    take_folded(p);
     write_text(p);
     return !p.write_failed;
 }
@@ -174,12 +136,14 @@ bool page_line(void *context, const kds::report_line &l) {
 }  // namespace
 
 kds::report_sink report_page_sink(report_page &p) {
+    start_folding(p.fold, page_markup, &p, append_row);
     return {.context = &p, .line = page_line, .section = keep_section};
 }
 
 bool finish_report_page(report_page &p) {
     start_page(p);
-    write_fold(p);
+    end_folded_section(p.fold);
+    take_folded(p);
     if (p.section != 0) p.text += "</table>\n</section>\n";
     p.text += "</body>\n</html>\n";
     write_text(p);

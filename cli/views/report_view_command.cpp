@@ -1,6 +1,7 @@
 // The views of the report command, each a sink of the report's lines, and the table of
 // them.
 #include "api/report_entries.h"
+#include "compact_view.h"
 #include "json_view.h"
 #include "report_page.h"
 #include "report_views.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr report_view_row rows[] = {
     {view::json, make_json_report, finish_json},
     {view::html, make_report_page, finish_report_page},
+    {view::compact, make_compact_report, finish_compact_report},
 };
 // clang-format on
 

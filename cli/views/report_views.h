@@ -1,5 +1,6 @@
-// The views of the report command: the report as JSON Lines or as one HTML page, each
-// written line by line from the report's events as the report is rendered. One row each
+// The views of the report command: the report as JSON Lines, as one HTML page or folded
+// for a screen (--compact), each written line by line from the report's events as the
+// report is rendered. One row each
 // in report_view_command.cpp; the report's plain text is written by the command itself.
 #pragma once
 

@@ -19,6 +19,7 @@ enum class view : uint8_t {
     html,    // one HTML page (--html)
     stat,    // the delta's counts by heading group (--stat)
     json,    // JSON Lines (--json)
+    compact, // the report folded for a screen (--compact)
 };
 
 struct delta_tally;

@@ -25,9 +25,12 @@ namespace {
 
 using namespace station_row_table;
 
-// The call number of station index k, left-aligned in 6 columns, and a space.
+// The call number of station index k, left-aligned in 6 columns, and a space: the label
+// of the station's row.
 void put_call_number_cell(run_state &rs, uint16_t k) {
+    const uint16_t start = rs.line_len;
     put_call_number(rs, k, call_number_width, align_left);
+    mark_row_label(rs, start);
     put_char(rs, ' ');
 }
 

@@ -25,7 +25,9 @@ struct record_address {
 // A value cell of the line: where it was written, from which record, and whether the
 // record exists. `via` is the record read first where the value was reached through
 // it (a station index whose call number table 56 holds, a link to another table);
-// via.table is no_table for a value read directly.
+// via.table is no_table for a value read directly. A label names the row of a list it
+// stands at the start of (the call number of a station row, the port of a port row)
+// rather than showing one of its values.
 struct value_cell {
     uint16_t start;   // offset in line_buf
     uint16_t length;  // bytes written, hyphens filling its column included
@@ -33,6 +35,7 @@ struct value_cell {
     record_address via;
     bool present;
     bool keyed;  // record.idx1 is the entry key of a keyed table
+    bool label = false;
 };
 
 // Most value cells one element and repeat records; a line never shows more (16 values

@@ -53,6 +53,7 @@ struct checked_report {
     std::vector<std::string> faults;
     unsigned cells = 0;
     unsigned cells_below = 0;  // cells on a later report line of a text without caption
+    unsigned labels = 0;
 };
 
 std::string text_of(kds::run_state &rs, uint16_t number) {
@@ -134,6 +135,12 @@ void check_object(checked_report &r, const kds::report_line &l, const std::strin
     for (std::size_t p = object.find("\"present\":"); p != std::string::npos; p = object.find("\"present\":", p + 1))
         ++values;
     if (values != rec.cell_count) r.faults.push_back(where(r, l) + "JSON has another number of values");
+    // The label of a row (a station's call number, a port) is its first cell, on a line
+    // without caption.
+    for (unsigned k = 0; k < rec.cell_count; ++k)
+        if (rec.cells[k].label && (k != 0 || rec.caption_end > rec.caption_start))
+            r.faults.push_back(where(r, l) + "a label that is not the row's first cell");
+    r.labels += rec.cell_count != 0 && rec.cells[0].label;
     r.cells += rec.cell_count;
 }
 
@@ -166,18 +173,23 @@ checked_report check_report(accs_image *image, const std::string &name, int mode
 }
 
 TEST(ValueCells, EveryValueOfEverySampleIsACellThatTheJsonNames) {
-    unsigned samples = 0, cells = 0;
+    unsigned samples = 0, cells = 0, labels = 0;
     for (const fs::directory_entry &f : fs::directory_iterator(KDS_SOURCE_DIR "/samples")) {
         if (f.path().extension() != ".kds") continue;
         char err[256];
         accs_image *image = accs_load_image(f.path().c_str(), err, sizeof err);
         ASSERT_NE(image, nullptr) << err;
-        for (int mode : {0, 1}) cells += check_report(image, f.path().filename().string(), mode).cells;
+        for (int mode : {0, 1}) {
+            const checked_report r = check_report(image, f.path().filename().string(), mode);
+            cells += r.cells;
+            labels += r.labels;
+        }
         accs_free_image(image);
         ++samples;
     }
     EXPECT_GE(samples, 19u);
     EXPECT_GT(cells, 100000u);
+    EXPECT_GT(labels, 1000u);
 }
 
 // An LF in a station's name starts a second report line within the station's row: the
