@@ -279,8 +279,10 @@ void add_entry(std::string &help, std::string_view term, std::string_view descri
         help.append(description_column - 2 - term.size(), ' ');
     else if (term.size() <= 16)
         help += "  ";
-    else
-        help += "\n" + std::string(description_column, ' ');
+    else {
+        help += '\n';
+        help.append(description_column, ' ');
+    }
     for (std::size_t start = 0;;) {
         const std::size_t end = description.find('\n', start);
         help += description.substr(start, end - start);
@@ -294,8 +296,15 @@ void add_entry(std::string &help, std::string_view term, std::string_view descri
 // An option's term: its spellings with its value, "-o FILE, --output=FILE".
 std::string term_of(const option_spec &o) {
     std::string term(o.name);
-    if (o.value == option_value::required) term += (o.name.starts_with("--") ? "=" : " ") + std::string(o.value_name);
-    if (o.value == option_value::optional) term += "[=" + std::string(o.value_name) + "]";
+    if (o.value == option_value::required) {
+        term += o.name.starts_with("--") ? '=' : ' ';
+        term += o.value_name;
+    }
+    if (o.value == option_value::optional) {
+        term += "[=";
+        term += o.value_name;
+        term += ']';
+    }
     return term;
 }
 

@@ -34,9 +34,15 @@ bool find_unread_form(const accs_statement &s, std::vector<check_finding> &out) 
 
 std::string finding_text(const char *name, const check_finding &f, severity s) {
     std::string text = name;
-    if (f.line != 0) text += ":" + std::to_string(f.line) + ":" + std::to_string(f.column);
+    if (f.line != 0) {
+        text += ':';
+        text += std::to_string(f.line);
+        text += ':';
+        text += std::to_string(f.column);
+    }
     text += s == severity::error ? ": error: " : ": warning: ";
-    return text + f.what;
+    text += f.what;
+    return text;
 }
 
 std::string more_errors_text(std::size_t more) {

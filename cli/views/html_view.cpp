@@ -106,7 +106,8 @@ void page_headings(void *context, const kds::delta_line *lines, unsigned count) 
 // which the contents link to.
 void page_group(void *context, const kds::delta_group &group) {
     html_view &v = view_of(context);
-    const std::string id = "g" + std::to_string(++v.groups);
+    std::string id = "g";
+    id += std::to_string(++v.groups);
     std::string label;
     append_group_label(label, group, charset::utf8, true);
     v.rows += "<tr class=\"group\" id=\"" + id + "\"><th colspan=\"2\">" + label + "</th></tr>\n";

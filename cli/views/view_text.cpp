@@ -137,7 +137,8 @@ void append_value_title(std::string &out, const kds::value_cell &c, const accs_i
     if (const unsigned line = accs_record_line(image, a.table, a.idx1, a.idx2); line != 0) {
         out += "; ";
         append_text(out, file.c_str(), text_source::name, charset::utf8, true);
-        out += ":" + std::to_string(line);
+        out += ':';
+        out += std::to_string(line);
     }
 }
 
