@@ -370,7 +370,9 @@ std::string help_text() {
         "\n"
         "Options may stand before or after the images.\n"
         "Exit status: 0 written, 1 the report could not be written, 2 bad usage or a bad image;\n"
-        "delta with --exit-code or -q: 0 the same, 1 different, 2 anything went wrong.\n";
+        "delta with --exit-code or -q: 0 the same, 1 different, 2 anything went wrong;\n"
+        "with -d: 0 every report written, 1 any failed (delta --exit-code: 1 any pair\n"
+        "differed, 2 any failed).\n";
     return help;
 }
 
