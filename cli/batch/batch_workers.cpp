@@ -3,6 +3,7 @@
 
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,9 +32,12 @@ struct shared_results {
 static_assert(std::atomic<std::size_t>::is_always_lock_free, "workers share the counter without a lock");
 
 [[noreturn]] void work(shared_results &shared, std::size_t count, std::size_t first,
-                       const std::function<item_result(std::size_t)> &render) {
+                       const std::function<item_result(std::size_t)> &render, pid_t tool) {
     // The temporary files are the tool's: a worker that ends by a signal leaves them.
     release_names();
+    // A worker does not outlive the tool, which alone puts the files in place.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != tool) _exit(1);
     for (;;) {
         const std::size_t i = shared.next.fetch_add(1);
         if (i >= count) break;
@@ -70,8 +74,9 @@ void run_workers(unsigned jobs, std::size_t first, std::span<item_result> result
     std::fflush(nullptr);
     std::vector<pid_t> workers;
     for (std::size_t w = 0; w < jobs && w < count; ++w) {
+        const pid_t tool = getpid();
         const pid_t pid = fork();
-        if (pid == 0) work(*shared, count, first, render);
+        if (pid == 0) work(*shared, count, first, render, tool);
         if (pid < 0) {
             if (workers.empty()) say("cannot start a worker process: %s", std::strerror(errno));
             break;

@@ -182,3 +182,28 @@ TEST(Batch, OneWorkerAndFourWriteTheSameFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run ended by a signal at any moment (while its workers render, while it puts its
+// files in place, or after) leaves each target old or new and no temporary file.
+TEST(Batch, SignalLeavesEveryTargetOldOrNewAndNoTemporaryFile) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    make_fleet(dir);
+    ASSERT_EQ(run_in(dir, "for i in $(seq 10 49); do cp b.kds n$i.kds; echo earlier > out/n$i.txt; done").status, 0);
+    const std::string report = run_in(dir, "$K report b.kds --raw").output;
+    for (const char *moment : {"0.02", "0.05", "0.1", "0.2", "0.4"}) {
+        run_in(dir, std::string("$K report n*.kds -d out -j 3 & sleep ") + moment + "; kill -TERM $!; wait");
+        for (const auto &[name, bytes] : files_in(dir, "out")) {
+            EXPECT_FALSE(name.starts_with(".kdsprint-")) << moment;
+            EXPECT_TRUE(bytes == "earlier\n" || bytes == report) << moment << ": " << name;
+        }
+        EXPECT_EQ(files_in(dir, "out").size(), 40u) << moment;
+        ASSERT_EQ(run_in(dir, "for i in $(seq 10 49); do echo earlier > out/n$i.txt; done").status, 0);
+    }
+    // No worker is left behind: each ends with the tool.
+    EXPECT_EQ(run_in(dir, "sleep 0.5; pgrep -f \"^" + cli + " report n\"").output, "");
+}
+
+}  // namespace
