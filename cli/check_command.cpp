@@ -2,7 +2,9 @@
 #include "check_command.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "image_check.h"
@@ -27,7 +29,11 @@ int run_check(const command_line &line) {
             for (const check_finding &f : c.findings) std::printf("%s\n", finding_text(label, f).c_str());
         status = std::max(status, c.status);
     }
-    std::fflush(stdout);
+    // Findings that could not be written are trouble, not a finding.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        say("cannot write the findings: %s", std::strerror(errno));
+        return check_not_loaded;
+    }
     return status;
 }
 

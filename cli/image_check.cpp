@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "contracts/db_access.h"
 #include "elements/tables_read.h"
+#include "message_text.h"
 #include "value_findings.h"
 
 namespace kds_cli {
@@ -34,8 +36,9 @@ bool find_unread_form(const accs_statement &s, std::vector<check_finding> &out) 
 }  // namespace
 
 std::string finding_text(const char *name, const check_finding &f) {
-    if (f.line == 0) return std::string(name) + ": " + f.what;
-    return std::string(name) + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + f.what;
+    if (f.line == 0) return shown_text(std::string(name) + ": " + f.what);
+    return shown_text(std::string(name) + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " +
+                      f.what);
 }
 
 std::vector<check_finding> check_image(const accs_image *image) {
@@ -63,13 +66,20 @@ std::vector<check_finding> check_image(const accs_image *image) {
     return found;
 }
 
+accs_image *parse_image_text(std::string_view text, const char *name, std::string &error) {
+    // Room for the name whole and the reason after it; only a long word that the reason
+    // quotes may be cut at the end.
+    std::string err(std::strlen(name) + 4096, '\0');
+    accs_image *image = accs_parse_image(text.data(), text.size(), name, err.data(), err.size());
+    if (image == nullptr) error.assign(err.c_str());
+    return image;
+}
+
 text_check check_image_text(std::string_view text, const char *name) {
     text_check result{check_clean, {}, {}};
-    char err[512] = "";
-    accs_image *image = accs_parse_image(text.data(), text.size(), name, err, sizeof err);
+    accs_image *image = parse_image_text(text, name, result.load_error);
     if (image == nullptr) {
         result.status = check_not_loaded;
-        result.load_error = err;
         return result;
     }
     result.findings = check_image(image);

@@ -25,13 +25,18 @@ struct check_finding {
     std::string what;
 };
 
-// "NAME:LINE:COLUMN: what", or "NAME: what" for a finding about the whole image.
+// "NAME:LINE:COLUMN: what", or "NAME: what" for a finding about the whole image, its
+// control characters shown as escapes.
 std::string finding_text(const char *name, const check_finding &f);
 
 // The findings of a loaded image, in the order of their lines; a finding about the
 // whole image comes first. The image is selected for the check's reads (as a report
 // selects it) and no image is selected afterwards.
 std::vector<check_finding> check_image(const accs_image *image);
+
+// Load the text of an image file; `name` stands for the file in messages. On failure
+// returns null and sets `error` to the parser's whole message, however long the name.
+accs_image *parse_image_text(std::string_view text, const char *name, std::string &error);
 
 // The check of the text of an image file; `name` stands for the file in messages.
 struct text_check {

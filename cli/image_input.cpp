@@ -4,27 +4,35 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "image_check.h"
 #include "messages.h"
 
 namespace kds_cli {
 
 namespace {
 
-// Read everything from `fd` into `text`; false with errno set on a read error.
+// Read `fd` into `text`, at most one byte past the largest image; false with errno set
+// on a read error. The text grows by doubling up to that size and no further, so that
+// an endless input (a device, a pipe) costs bounded memory and time.
 bool read_all(int fd, std::string &text) {
-    char block[65536];
-    for (;;) {
-        ssize_t n = read(fd, block, sizeof block);
-        if (n == 0) return true;
+    constexpr std::size_t most = ACCS_MAX_IMAGE_BYTES + 1;
+    std::size_t used = 0;
+    while (used < most) {
+        if (used == text.size()) text.resize(std::min(most, std::max<std::size_t>(65536, 2 * text.size())));
+        ssize_t n = read(fd, text.data() + used, text.size() - used);
+        if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        text.append(block, static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
+    text.resize(used);
+    return true;
 }
 
 }  // namespace
@@ -44,6 +52,10 @@ bool read_image_file(const char *operand, std::string &text, file_identity &sour
         say("%s: %s", operand_label(operand), std::strerror(reason));
         return false;
     }
+    if (text.size() > ACCS_MAX_IMAGE_BYTES) {
+        say("%s: %s", operand_label(operand), ACCS_TOO_LARGE_MESSAGE);
+        return false;
+    }
     source = identity_of(status);
     return true;
 }
@@ -51,9 +63,9 @@ bool read_image_file(const char *operand, std::string &text, file_identity &sour
 bool load_image(const char *operand, loaded_image &out) {
     std::string text;
     if (!read_image_file(operand, text, out.source)) return false;
-    char err[512] = "";
-    out.image = accs_parse_image(text.data(), text.size(), operand_label(operand), err, sizeof err);
-    if (out.image == nullptr) say("%s", err);
+    std::string err;
+    out.image = parse_image_text(text, operand_label(operand), err);
+    if (out.image == nullptr) say("%s", err.c_str());
     return out.image != nullptr;
 }
 

@@ -3,15 +3,24 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
+
+#include "message_text.h"
 
 namespace kds_cli {
 
 namespace {
 
+// The message is formatted whole, however long its names are, so that its reason is
+// never cut off; what it quotes shows control characters as escapes.
 void say_with(const char *tail, const char *format, std::va_list args) {
-    char text[1024];
-    std::vsnprintf(text, sizeof text, format, args);
-    std::fprintf(stderr, "kdsprint: %s%s\n", text, tail);
+    std::va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    std::fprintf(stderr, "kdsprint: %s%s\n", shown_text(text).c_str(), tail);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "api/report_entries.h"
 #include "delta_views.h"
+#include "image_check.h"
 #include "image_input.h"
 #include "messages.h"
 #include "output_target.h"
@@ -153,9 +154,9 @@ int run_textconv(const command_line &line) {
     file_identity source;
     if (!read_image_file(line.operands[0], text, source)) return exit_usage;
     const file_identity inputs[] = {source};
-    char err[512] = "";
+    std::string err;
     loaded_image image;
-    image.image = accs_parse_image(text.data(), text.size(), textconv_name, err, sizeof err);
+    image.image = parse_image_text(text, textconv_name, err);
     if (image.image == nullptr)
         return write_output(line, inputs, text_form::report_bytes,
                             [&](text_output &out) { return write_unloadable_image(out, err, text); });

@@ -43,13 +43,21 @@ std::string load_failure_line(std::string_view message) {
     return said;
 }
 
+// Append n bytes of the file's text (or the reason) as UTF-8: every control character,
+// a tab too, stands as U+FFFD, so that LF is the text's only one.
+void append_file_text(std::string &out, const char *p, std::size_t n) {
+    const std::size_t from = out.size();
+    append_text(out, reinterpret_cast<const uint8_t *>(p), n, text_source::name, charset::utf8, false);
+    for (std::size_t tab = out.find('\t', from); tab != std::string::npos; tab = out.find('\t', tab))
+        out.replace(tab, 1, "\xEF\xBF\xBD");
+}
+
 }  // namespace
 
 int write_unloadable_image(text_output &out, std::string_view message, std::string_view text) {
     std::string converted;
     const std::string reason = load_failure_line(message);
-    append_text(converted, reinterpret_cast<const uint8_t *>(reason.data()), reason.size(), text_source::name,
-                charset::utf8, false);
+    append_file_text(converted, reason.data(), reason.size());
     converted += '\n';
     put_text(out, reinterpret_cast<const uint8_t *>(converted.data()), converted.size());
     unsigned shown = 0;
@@ -58,8 +66,7 @@ int write_unloadable_image(text_output &out, std::string_view message, std::stri
         if (end == std::string_view::npos) end = text.size();
         std::size_t cut = end > start && text[end - 1] == '\r' ? end - 1 : end;
         converted.clear();
-        append_text(converted, reinterpret_cast<const uint8_t *>(text.data() + start), cut - start,
-                    text_source::name, charset::utf8, false);
+        append_file_text(converted, text.data() + start, cut - start);
         converted += '\n';
         put_text(out, reinterpret_cast<const uint8_t *>(converted.data()), converted.size());
         start = end + 1;
