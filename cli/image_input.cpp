@@ -20,18 +20,18 @@ namespace {
 // an endless input (a device, a pipe) costs bounded memory and time.
 bool read_all(int fd, std::string &text) {
     constexpr std::size_t most = ACCS_MAX_IMAGE_BYTES + 1;
-    std::size_t used = 0;
-    while (used < most) {
-        if (used == text.size()) text.resize(std::min(most, std::max<std::size_t>(65536, 2 * text.size())));
-        ssize_t n = read(fd, text.data() + used, text.size() - used);
+    char block[65536];
+    while (text.size() < most) {
+        ssize_t n = read(fd, block, std::min(sizeof block, most - text.size()));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        used += static_cast<std::size_t>(n);
+        const std::size_t got = static_cast<std::size_t>(n);
+        if (text.size() + got > text.capacity()) text.reserve(std::min(most, 2 * (text.size() + got)));
+        text.append(block, got);
     }
-    text.resize(used);
     return true;
 }
 
