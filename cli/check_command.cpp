@@ -14,6 +14,8 @@
 namespace kds_cli {
 
 int run_check(const command_line &line) {
+    if (std::count_if(line.operands.begin(), line.operands.end(), is_stdin_operand) > 1)
+        return usage_error("only one image can come from standard input");
     int status = check_clean;
     for (const char *operand : line.operands) {
         const char *label = operand_label(operand);

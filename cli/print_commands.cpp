@@ -127,7 +127,7 @@ int run_delta(const command_line &line) {
     // its line ends and spaces tell its line forms apart.
     const text_form form =
         view == delta_view::report && utf8_text(line) ? text_form::utf8_charset : text_form::report_bytes;
-    // An image from standard input is named "-" in the title, with no date and time.
+    // An image from standard input is named "-" in the title, its date and time left blank.
     auto compare_into = [&](std::FILE *stream) {
         return write_delta_view(view, print_mode(line), old_image.image, new_image.image, old_name, new_name, stream,
                                 tally);

@@ -143,6 +143,14 @@ TEST(HostileInput, CheckWhoseFindingsCannotBeWrittenIsTrouble) {
     EXPECT_EQ(r.output, "kdsprint: cannot write the findings: No space left on device\n");
 }
 
+TEST(HostileInput, CheckReadsStandardInputOnce) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    run_result r = run_in(dir, "$K check - - < " + showcase);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output, "kdsprint: only one image can come from standard input; try \x27kdsprint --help\x27\n");
+}
+
 // textconv's text of an image that does not load has LF as its only control character.
 TEST(HostileInput, TextconvOfAnUnloadableImageHoldsNoTab) {
     scratch_dir dir;
