@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "image_check.h"
+#include "utf8_text.h"
 #include "messages.h"
 
 namespace kds_cli {
@@ -40,6 +42,20 @@ bool read_all(int fd, std::string &text) {
 bool is_stdin_operand(const char *operand) { return std::strcmp(operand, stdin_operand) == 0; }
 
 const char *operand_label(const char *operand) { return is_stdin_operand(operand) ? stdin_label : operand; }
+
+bool is_image_file(const char *path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    char head[64];
+    ssize_t n = read(fd, head, sizeof head);
+    close(fd);
+    std::string_view line(head, n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (line.starts_with(kds::accs::utf8_byte_order_mark)) line.remove_prefix(kds::accs::utf8_byte_order_mark.size());
+    line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+    constexpr std::string_view header = "kds-image";
+    return line.starts_with(header) &&
+           (line.size() == header.size() || std::string_view(" \t\r\n").find(line[header.size()]) != std::string_view::npos);
+}
 
 bool read_image_file(const char *operand, std::string &text, file_identity &source) {
     bool from_stdin = is_stdin_operand(operand);

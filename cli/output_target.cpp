@@ -174,6 +174,10 @@ int prepare_output(const char *name, std::span<const file_identity> inputs, outp
     target.shown = name;
     bool exists = stat(name, &status) == 0;
     if (exists && is_input(status, inputs)) return refuse_input(name);
+    if (exists && S_ISREG(status.st_mode) && is_image_file(name)) {
+        say("%s is an image file; refusing to overwrite it", name);
+        return exit_usage;
+    }
     if (exists && !S_ISREG(status.st_mode)) {
         target.kind = target_kind::in_place;
         target.fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
