@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kds_cli {
@@ -36,6 +37,25 @@ void write_held(text_output &out) {
 
 }  // namespace
 
+const uint8_t *values_without_line_ends(std::string &room, const uint8_t *text, unsigned length,
+                                        const kds::line_records *records) {
+    if (records == nullptr) return text;
+    bool copied = false;
+    for (unsigned i = 0; i < records->cell_count && i < kds::max_cells; ++i) {
+        const kds::value_cell &cell = records->cells[i];
+        const unsigned end = std::min<unsigned>(length, cell.start + cell.length);
+        for (unsigned at = cell.start; at < end; ++at) {
+            if (text[at] != '\r' && text[at] != '\n') continue;
+            if (!copied) {
+                room.assign(reinterpret_cast<const char *>(text), length);
+                copied = true;
+            }
+            room[at] = '\x7f';
+        }
+    }
+    return copied ? reinterpret_cast<const uint8_t *>(room.data()) : text;
+}
+
 void append_utf8_lines(std::string &held, const uint8_t *p, std::size_t n) {
     for_each_utf8_line(p, n, [&](const uint8_t *line, std::size_t length, bool ended) {
         append_text(held, line, length, text_source::report, charset::utf8, false);
@@ -58,7 +78,10 @@ void append_utf8_charset(std::string &held, const uint8_t *p, std::size_t n) {
 
 bool put_report_line(void *context, const kds::report_line &line) {
     auto &out = *static_cast<text_output *>(context);
-    put_text(out, line.text, line.length);
+    const uint8_t *text = out.form == text_form::report_bytes
+                              ? line.text
+                              : values_without_line_ends(out.line, line.text, line.length, line.records);
+    put_text(out, text, line.length);
     return !out.failed;
 }
 
