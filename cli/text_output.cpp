@@ -76,6 +76,25 @@ void append_utf8_charset(std::string &held, const uint8_t *p, std::size_t n) {
     }
 }
 
+// The report's bytes with every control character but the line ends (CR LF, and LF) as
+// '?', so that none reaches a terminal. A CR at the end of the bytes waits for the next
+// bytes to tell whether an LF follows it.
+void append_terminal_bytes(text_output &out, const uint8_t *p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint8_t c = p[i];
+        if (out.cr_pending) {
+            out.held += c == '\n' ? '\r' : '?';
+            out.cr_pending = false;
+        }
+        if (c == '\r') {
+            out.cr_pending = true;
+            continue;
+        }
+        const bool control = (c < 0x20 && c != '\n') || (c >= 0x7F && c <= 0x9F);
+        out.held += control ? '?' : static_cast<char>(c);
+    }
+}
+
 bool put_report_line(void *context, const kds::report_line &line) {
     auto &out = *static_cast<text_output *>(context);
     const uint8_t *text = out.form == text_form::report_bytes
@@ -107,6 +126,7 @@ void start_text_output(text_output &out, int fd, text_form form) {
     out.held.reserve(held_room);
     out.reason = 0;
     out.failed = false;
+    out.cr_pending = false;
 }
 
 void put_text(text_output &out, const uint8_t *p, std::size_t n) {
@@ -115,11 +135,14 @@ void put_text(text_output &out, const uint8_t *p, std::size_t n) {
     case text_form::report_bytes: out.held.append(reinterpret_cast<const char *>(p), n); break;
     case text_form::utf8_lines: append_utf8_lines(out.held, p, n); break;
     case text_form::utf8_charset: append_utf8_charset(out.held, p, n); break;
+    case text_form::terminal_bytes: append_terminal_bytes(out, p, n); break;
     }
     if (out.held.size() >= block_size) write_held(out);
 }
 
 bool finish_text_output(text_output &out) {
+    if (out.cr_pending) out.held += '?';  // a CR that no LF followed
+    out.cr_pending = false;
     write_held(out);
     return !out.failed;
 }

@@ -19,6 +19,8 @@ enum class text_form : uint8_t {
     report_bytes,  // the report's own bytes: ISO 8859-1, CR LF
     utf8_lines,    // UTF-8, each line ended by LF alone and without white space at its end
     utf8_charset,  // UTF-8, every line end and space kept as the text has it
+    terminal_bytes,  // the report's own bytes for a terminal: its line ends kept, every
+                     // other control character written as '?'
 };
 
 // What the command line asks for: --utf8, --raw, or neither.
@@ -35,6 +37,7 @@ struct text_output {
     text_form form = text_form::report_bytes;
     std::string held;  // converted text not yet written; its room is taken once
     std::string line;  // room for a line whose values hold line ends
+    bool cr_pending = false;  // terminal_bytes: a CR is held until the next byte shows it
     int reason = 0;    // errno of the first failed write
     bool failed = false;
 };
