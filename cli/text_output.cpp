@@ -37,25 +37,6 @@ void write_held(text_output &out) {
 
 }  // namespace
 
-const uint8_t *values_without_line_ends(std::string &room, const uint8_t *text, unsigned length,
-                                        const kds::line_records *records) {
-    if (records == nullptr) return text;
-    bool copied = false;
-    for (unsigned i = 0; i < records->cell_count && i < kds::max_cells; ++i) {
-        const kds::value_cell &cell = records->cells[i];
-        const unsigned end = std::min<unsigned>(length, cell.start + cell.length);
-        for (unsigned at = cell.start; at < end; ++at) {
-            if (text[at] != '\r' && text[at] != '\n') continue;
-            if (!copied) {
-                room.assign(reinterpret_cast<const char *>(text), length);
-                copied = true;
-            }
-            room[at] = '\x7f';
-        }
-    }
-    return copied ? reinterpret_cast<const uint8_t *>(room.data()) : text;
-}
-
 void append_utf8_lines(std::string &held, const uint8_t *p, std::size_t n) {
     for_each_utf8_line(p, n, [&](const uint8_t *line, std::size_t length, bool ended) {
         append_text(held, line, length, text_source::report, charset::utf8, false);
@@ -97,9 +78,12 @@ void append_terminal_bytes(text_output &out, const uint8_t *p, std::size_t n) {
 
 bool put_report_line(void *context, const kds::report_line &line) {
     auto &out = *static_cast<text_output *>(context);
-    const uint8_t *text = out.form == text_form::report_bytes
-                              ? line.text
-                              : values_without_line_ends(out.line, line.text, line.length, line.records);
+    out.line.resize(line.length);
+    const uint8_t *text =
+        out.form == text_form::report_bytes
+            ? line.text
+            : kds::value_line_ends_masked(line.text, line.length, line.records,
+                                          reinterpret_cast<uint8_t *>(out.line.data()));
     put_text(out, text, line.length);
     return !out.failed;
 }

@@ -61,13 +61,6 @@ void for_each_utf8_line(const uint8_t *p, std::size_t n, Each each) {
     }
 }
 
-// The text of a report line for the UTF-8 forms: a CR or LF inside one of its value
-// cells comes from the image and is no line end, so it is made DEL there (a control
-// character, which the forms write as U+FFFD). Returns `text` itself when no value holds
-// one, else the changed copy in `room`.
-const uint8_t *values_without_line_ends(std::string &room, const uint8_t *text, unsigned length,
-                                        const kds::line_records *records);
-
 // Append the text in UTF-8, each line ended by LF alone: the form of --utf8.
 void append_utf8_lines(std::string &held, const uint8_t *p, std::size_t n);
 

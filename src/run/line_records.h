@@ -102,4 +102,28 @@ struct heading_columns {
 
 inline constexpr uint16_t no_heading_group = 0;  // element 0 is no heading
 
+// A line's text for a view that must tell the report's own line ends from the bytes of
+// the image: every CR and LF inside one of the line's value cells (a name holding a line
+// end) is made DEL, a control character that such a view shows as it shows any other.
+// `room` takes `length` bytes. Returns `text` itself when no value holds a line end,
+// else `room` with the changed copy.
+inline const uint8_t *value_line_ends_masked(const uint8_t *text, unsigned length, const line_records *records,
+                                             uint8_t *room) {
+    if (records == nullptr) return text;
+    const uint8_t *shown = text;
+    for (unsigned i = 0; i < records->cell_count && i < max_cells; ++i) {
+        const value_cell &cell = records->cells[i];
+        const unsigned end = cell.start + cell.length < length ? cell.start + cell.length : length;
+        for (unsigned at = cell.start; at < end; ++at) {
+            if (text[at] != '\r' && text[at] != '\n') continue;
+            if (shown == text) {
+                for (unsigned k = 0; k < length; ++k) room[k] = text[k];
+                shown = room;
+            }
+            room[at] = 0x7F;
+        }
+    }
+    return shown;
+}
+
 }  // namespace kds
