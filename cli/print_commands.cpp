@@ -26,7 +26,7 @@ int print_mode(const command_line &line) { return line.short_report ? 1 : 0; }
 
 // Whether the plain text goes out in UTF-8 (--utf8, --raw, or decided by the output).
 bool utf8_text(const command_line &line) {
-    return utf8_wanted(line.text, !names_standard_output(line.output), isatty(STDOUT_FILENO) == 1, locale_charset);
+    return utf8_wanted(line.text, !names_standard_output(line.output));
 }
 
 // Set up the target of -o, let `write` write the text in `form` to it, and finish the
@@ -68,7 +68,7 @@ int run_report(const command_line &line) {
                                          image.image, line.operands[0], stream);
             });
         });
-    const text_form form = utf8_text(line) ? text_form::utf8_lines : text_form::report_bytes;
+    const text_form form = utf8_text(line) ? text_form::utf8_lines : text_form::raw_text;
     return write_output(line, inputs, form, [&](text_output &out) {
         return kds::print_report_to_sink(print_mode(line), image.image, report_text_sink(out));
     });
@@ -126,7 +126,9 @@ int run_delta(const command_line &line) {
     // The views keep their own charset; the delta report converts its charset only, as
     // its line ends and spaces tell its line forms apart.
     const text_form form =
-        view == delta_view::report && utf8_text(line) ? text_form::utf8_charset : text_form::report_bytes;
+        view != delta_view::report ? text_form::report_bytes
+        : utf8_text(line)          ? text_form::utf8_charset
+                                   : text_form::raw_text;
     // An image from standard input is named "-" in the title, its date and time left blank.
     auto compare_into = [&](std::FILE *stream) {
         return write_delta_view(view, print_mode(line), old_image.image, new_image.image, old_name, new_name, stream,

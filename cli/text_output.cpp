@@ -80,7 +80,7 @@ bool put_report_line(void *context, const kds::report_line &line) {
     auto &out = *static_cast<text_output *>(context);
     out.line.resize(line.length);
     const uint8_t *text =
-        out.form == text_form::report_bytes
+        out.form == text_form::report_bytes || out.form == text_form::raw_text
             ? line.text
             : kds::value_line_ends_masked(line.text, line.length, line.records,
                                           reinterpret_cast<uint8_t *>(out.line.data()));
@@ -98,13 +98,14 @@ ssize_t write_to_output(void *cookie, const char *p, std::size_t n) {
 
 }  // namespace
 
-bool utf8_wanted(text_choice choice, bool to_named_file, bool output_is_terminal, charset (*locale)()) {
+bool utf8_wanted(text_choice choice, bool to_named_file) {
     if (choice != text_choice::automatic) return choice == text_choice::utf8;
-    return !to_named_file && output_is_terminal && locale() == charset::utf8;
+    return !to_named_file;
 }
 
 void start_text_output(text_output &out, int fd, text_form form) {
     out.fd = fd;
+    if (form == text_form::raw_text) form = isatty(fd) == 1 ? text_form::terminal_bytes : text_form::report_bytes;
     out.form = form;
     out.held.clear();
     out.held.reserve(held_room);
@@ -116,7 +117,8 @@ void start_text_output(text_output &out, int fd, text_form form) {
 void put_text(text_output &out, const uint8_t *p, std::size_t n) {
     if (out.failed) return;
     switch (out.form) {
-    case text_form::report_bytes: out.held.append(reinterpret_cast<const char *>(p), n); break;
+    case text_form::report_bytes:
+    case text_form::raw_text: out.held.append(reinterpret_cast<const char *>(p), n); break;
     case text_form::utf8_lines: append_utf8_lines(out.held, p, n); break;
     case text_form::utf8_charset: append_utf8_charset(out.held, p, n); break;
     case text_form::terminal_bytes: append_terminal_bytes(out, p, n); break;

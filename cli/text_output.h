@@ -21,16 +21,17 @@ enum class text_form : uint8_t {
     utf8_charset,  // UTF-8, every line end and space kept as the text has it
     terminal_bytes,  // the report's own bytes for a terminal: its line ends kept, every
                      // other control character written as '?'
+    raw_text,        // the report's own bytes: terminal_bytes where the output is a
+                     // terminal, else report_bytes (start_text_output decides)
 };
 
 // What the command line asks for: --utf8, --raw, or neither.
 enum class text_choice : uint8_t { automatic, utf8, raw };
 
-// Whether plain text is written in UTF-8: --utf8; --raw; otherwise only on a terminal
-// that is standard output (not a file named with -o) when the locale's charset is UTF-8,
-// so that pipes, redirections and files get the report's bytes. `locale` is asked only
-// in that last case: a run that writes elsewhere sets up no locale.
-bool utf8_wanted(text_choice choice, bool to_named_file, bool output_is_terminal, charset (*locale)());
+// Whether plain text is written in UTF-8: --utf8; --raw; otherwise on standard output,
+// whatever it is (a terminal, a pipe, a file), and not into a file named with -o, which
+// gets the report's own bytes as the library writes them.
+bool utf8_wanted(text_choice choice, bool to_named_file);
 
 struct text_output {
     int fd = -1;
