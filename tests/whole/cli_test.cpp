@@ -121,6 +121,7 @@ TEST(Cli, CommandLineAsPeopleTypeIt) {
     copy_file(changed, dir / "changed.kds");
     copy_file(sample, dir / "report");
     copy_file(sample, dir / "-a.kds");
+    copy_file(sample, dir / "notes");
     copy_file(KDS_SOURCE_DIR "/samples/showcase.kds", dir / "showcase.kds");
     copy_file(KDS_SOURCE_DIR "/samples/showcase-changed.kds", dir / "showcase-changed.kds");
     std::string night = read_file(sample);
@@ -151,11 +152,19 @@ TEST(Cli, CommandLineAsPeopleTypeIt) {
         {"$K --short office.kds", 0, short_report},
         {"$K - < office.kds", 0, report},
         {"$K ./report", 0, report},
+        {"$K notes", 0, report},
         {"$K report", 2, "kdsprint: report takes one image file" + try_help},
-        {"$K nothing.kds", 2, "kdsprint: unknown command nothing.kds" + try_help},
+        // A first word that holds "/", ends in .kds or names a file is an image, even
+        // one that is not there; any other word that is no command is a usage error.
+        {"$K nothing.kds", 2, "kdsprint: nothing.kds: No such file or directory\n"},
+        {"$K offce.KDS --short", 2, "kdsprint: offce.KDS: No such file or directory\n"},
+        {"$K ./nothing", 2, "kdsprint: ./nothing: No such file or directory\n"},
+        {"$K archive/nothing", 2, "kdsprint: archive/nothing: No such file or directory\n"},
+        {"$K nothing", 2, "kdsprint: unknown command nothing" + try_help},
+        {"$K reprot", 2, "kdsprint: unknown command reprot" + try_help},
         // --output, options anywhere, -o once.
-        {"$K office.kds --output=r.txt && cat r.txt", 0, report},
-        {"$K --output r.txt report office.kds && cat r.txt", 0, report},
+        {"$K office.kds --output=r.txt --utf8 && cat r.txt", 0, report},
+        {"$K --output r.txt --utf8 report office.kds && cat r.txt", 0, report},
         {"$K -o r.txt office.kds -o s.txt", 2, "kdsprint: -o is given twice" + try_help},
         {"$K report -o r.txt office.kds --output=s.txt", 2, "kdsprint: --output is given twice" + try_help},
         // "--" ends the options.
@@ -164,7 +173,7 @@ TEST(Cli, CommandLineAsPeopleTypeIt) {
         {"$K report -a.kds", 2, "kdsprint: unknown option -a.kds" + try_help},
         {"$K report -- office.kds --short", 2, "kdsprint: report takes one image file" + try_help},
         // The delta report below its title, as the library writes it.
-        {"$K delta office.kds changed.kds | tail -n +3", 0, golden_delta.substr(golden_delta.find("\r\n", 2) + 2)},
+        {"$K delta --raw office.kds changed.kds | tail -n +3", 0, golden_delta.substr(golden_delta.find("\r\n", 2) + 2)},
         // --exit-code: 0 the same, 1 different, 2 trouble; the first lines do not count.
         {"$K delta office.kds office.kds --exit-code", 0, same},
         {"$K delta office.kds changed.kds --exit-code", 1, delta},
@@ -233,9 +242,11 @@ TEST(Cli, ReportToStandardOutputEqualsReportToFile) {
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
     ASSERT_EQ(run("report " + sample + " -o " + dir / "r.txt").status, 0);
-    run_result to_stdout = run("report " + sample);
+    run_result to_stdout = run("report --raw " + sample);
     EXPECT_EQ(to_stdout.status, 0);
     EXPECT_EQ(to_stdout.output, read_file(dir / "r.txt"));
+    ASSERT_EQ(run("report " + sample + " --utf8 -o " + dir / "u.txt").status, 0);
+    EXPECT_EQ(run("report " + sample).output, read_file(dir / "u.txt"));
     run_result short_report = run("report --short " + sample);
     EXPECT_EQ(short_report.status, 0);
     EXPECT_LT(short_report.output.size(), to_stdout.output.size());
@@ -404,7 +415,7 @@ TEST(CliOutput, ReadOnlyFileIsNotReplaced) {
 }
 
 TEST(CliOutput, ReplacedFileKeepsItsPermissionBitsAndNewFileFollowsUmask) {
-    const std::string report = report_of("report " + empty_image);
+    const std::string report = report_of("report --raw " + empty_image);
     struct mode_case {
         int existing_mode;  // -1: no file yet
         const char *umask;
@@ -431,7 +442,7 @@ TEST(CliOutput, ReplacedFileKeepsItsPermissionBitsAndNewFileFollowsUmask) {
 }
 
 TEST(CliOutput, SymbolicLinkIsFollowedAndItsTargetReplaced) {
-    const std::string report = report_of("report " + empty_image);
+    const std::string report = report_of("report --raw " + empty_image);
     for (bool target_exists : {true, false}) {
         scratch_dir dir;
         ASSERT_TRUE(dir.ok());
@@ -448,7 +459,7 @@ TEST(CliOutput, SymbolicLinkIsFollowedAndItsTargetReplaced) {
 TEST(CliOutput, TargetThatIsNoRegularFileIsWrittenInPlace) {
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
-    const std::string report = report_of("report " + empty_image);
+    const std::string report = report_of("report --raw " + empty_image);
     run_result r = run_in(dir, "mkfifo pipe && { $K report " + empty_image + " -o pipe & cat pipe > out.txt; wait $!; }");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
@@ -472,18 +483,21 @@ TEST(CliText, UtfEightAndRawFormsOfThePlainText) {
     };
     const form_case cases[] = {
         {"LC_ALL=C $K report " + showcase + " --utf8", "$K report " + showcase + " --raw" + unix_lines},
-        {"LC_ALL=C.UTF-8 $K report " + showcase + " --utf8", "$K report " + showcase + unix_lines},
-        {"$K report --short " + showcase + " --utf8", "$K report --short " + showcase + unix_lines},
-        {"$K report " + showcase + " --raw --utf8", "$K report " + showcase + unix_lines},  // the last one holds
-        {"$K report " + showcase + " --utf8 -o r.txt && cat r.txt", "$K report " + showcase + unix_lines},
-        {"$K textconv " + showcase, "$K report " + showcase + unix_lines},
-        {"$K textconv - < " + sample, "$K report " + sample + unix_lines},
-        // Pipes, redirections and files get the report's bytes whatever the locale.
-        {"LC_ALL=C.UTF-8 $K report " + showcase, "$K report " + showcase + " -o r.txt && cat r.txt"},
+        {"LC_ALL=C.UTF-8 $K report " + showcase + " --utf8", "$K report " + showcase + " --raw" + unix_lines},
+        {"$K report --short " + showcase + " --utf8", "$K report --short " + showcase + " --raw" + unix_lines},
+        {"$K report " + showcase + " --raw --utf8", "$K report " + showcase + " --raw" + unix_lines},  // the last one holds
+        {"$K report " + showcase + " --utf8 -o r.txt && cat r.txt", "$K report " + showcase + " --raw" + unix_lines},
+        {"$K textconv " + showcase, "$K report " + showcase + " --raw" + unix_lines},
+        {"$K textconv - < " + sample, "$K report " + sample + " --raw" + unix_lines},
+        // Standard output gets UTF-8 whatever the locale, a file named with -o the
+        // report's own bytes, and --raw those bytes on standard output.
+        {"LC_ALL=C $K report " + showcase, "$K report " + showcase + " --raw" + unix_lines},
+        {"LC_ALL=C.UTF-8 $K report " + showcase + " > r.txt && cat r.txt", "$K report " + showcase + " --utf8"},
         {"LC_ALL=C.UTF-8 $K report " + showcase + " --utf8 --raw", "$K report " + showcase + " -o r.txt && cat r.txt"},
         // The delta converts the character set only: its CR, LF and spaces stay.
-        {"$K delta " + sample + " " + changed + " --utf8", "$K delta " + sample + " " + changed + to_utf8},
-        {"$K delta " + empty_image + " " + showcase + " --utf8", "$K delta " + empty_image + " " + showcase + to_utf8},
+        {"$K delta " + sample + " " + changed + " --utf8", "$K delta --raw " + sample + " " + changed + to_utf8},
+        {"LC_ALL=C $K delta " + sample + " " + changed, "$K delta --raw " + sample + " " + changed + to_utf8},
+        {"$K delta " + empty_image + " " + showcase + " --utf8", "$K delta " + empty_image + " " + showcase + " -o d.txt && cat d.txt" + to_utf8},
     };
     for (const form_case &c : cases) {
         run_result got = run_in(dir, c.command);
@@ -532,13 +546,16 @@ TEST(CliText, ControlBytesFromAnImageShowAsReplacementCharacter) {
     }
 }
 
-// Without --utf8 or --raw the plain text is UTF-8 on a terminal whose locale's charset
-// is UTF-8, and the report's own bytes everywhere else, a file named with -o included.
-TEST(CliText, DefaultIsUtfEightOnlyOnAUtfEightTerminal) {
+// Without --utf8 or --raw the plain text on standard output is UTF-8 on a terminal too,
+// whatever the locale; --raw gives the report's own bytes, with control characters from
+// the image as '?' on a terminal; a file named with -o gets the report's own bytes.
+TEST(CliText, TerminalGetsUtfEightAndNoControlCharacterFromAnImage) {
     if (access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "no script(1) to give the tool a terminal";
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
+    write_image_with_controls(dir / "controls.kds");
     const std::string utf8_name = "Café Größe", latin1_name = "Caf\xE9 Gr\xF6\xDF" "e";
+    const std::string replaced = "Bo\xEF\xBF\xBD[2Jrd\xEF\xBF\xBD", questioned = "Bo?[2Jrd?";
     struct terminal_case {
         std::string locale;
         std::string args;
@@ -548,15 +565,23 @@ TEST(CliText, DefaultIsUtfEightOnlyOnAUtfEightTerminal) {
         {"C.UTF-8", "report " + showcase, &utf8_name},
         {"C.UTF-8", "report " + showcase + " -o -", &utf8_name},
         {"C.UTF-8", "report " + showcase + " --raw", &latin1_name},
-        {"C", "report " + showcase, &latin1_name},
+        {"C", "report " + showcase, &utf8_name},
         {"C", "report " + showcase + " --utf8", &utf8_name},
         {"C.UTF-8", "report " + showcase + " -o r.txt && cat r.txt", &latin1_name},
         {"C", "textconv " + showcase, &utf8_name},
+        {"C", "report controls.kds", &replaced},
+        {"C", "report controls.kds --raw", &questioned},
+        {"C.UTF-8", "report controls.kds --raw -o /dev/tty", &questioned},
+        {"C", "delta " + changed + " controls.kds --color=never", &replaced},
+        {"C", "delta " + changed + " controls.kds --color=never --raw", &questioned},
     };
     for (const terminal_case &c : cases) {
         run_result r = run_command("cd " + dir.path() + " && LC_ALL=" + c.locale + " /usr/bin/script -qec '" + cli +
                                    " " + c.args + "' /dev/null </dev/null");
         EXPECT_NE(r.output.find(*c.name), std::string::npos) << c.locale << " " << c.args;
+        if (c.args.find("controls") != std::string::npos) {
+            EXPECT_EQ(r.output.find_first_of("\x1B\x85"), std::string::npos) << c.locale << " " << c.args;
+        }
     }
 }
 
@@ -595,7 +620,8 @@ TEST(CliOutput, FailureOnStandardOutputLeavesWhatWasWritten) {
     };
     const partway_case cases[] = {
         {"report " + showcase, "$K report " + showcase},
-        {"report " + showcase + " --utf8", "$K report " + showcase + unix_lines},
+        {"report " + showcase + " --raw", "$K report " + showcase + " --raw"},
+        {"report " + showcase + " --utf8", "$K report " + showcase + " --raw" + unix_lines},
         {"delta " + empty_image + " " + showcase, "$K delta " + empty_image + " " + showcase},
         {"delta " + empty_image + " " + showcase + " --html", "$K delta " + empty_image + " " + showcase + " --html"},
     };
