@@ -24,6 +24,13 @@ namespace {
 
 int print_mode(const command_line &line) { return line.short_report ? 1 : 0; }
 
+// The report's own bytes hold control characters of an image's values as they are: a
+// name with CR LF can make a line of its own. Say so, once for the image.
+void say_raw_controls(const char *operand) {
+    say("%s: values of the image hold control characters, written as they are; 'kdsprint check %s' lists them",
+        operand_label(operand), operand);
+}
+
 // Whether the plain text goes out in UTF-8 (--utf8, --raw, or decided by the output).
 bool utf8_text(const command_line &line) {
     return utf8_wanted(line.text, !names_standard_output(line.output));
@@ -69,9 +76,14 @@ int run_report(const command_line &line) {
             });
         });
     const text_form form = utf8_text(line) ? text_form::utf8_lines : text_form::raw_text;
-    return write_output(line, inputs, form, [&](text_output &out) {
-        return kds::print_report_to_sink(print_mode(line), image.image, report_text_sink(out));
+    bool raw_controls = false;
+    const int status = write_output(line, inputs, form, [&](text_output &out) {
+        const int written = kds::print_report_to_sink(print_mode(line), image.image, report_text_sink(out));
+        raw_controls = out.raw_controls;
+        return written;
     });
+    if (raw_controls) say_raw_controls(line.operands[0]);
+    return status;
 }
 
 namespace {

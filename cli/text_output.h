@@ -39,6 +39,8 @@ struct text_output {
     std::string held;  // converted text not yet written; its room is taken once
     std::string line;  // room for a line whose values hold line ends
     bool cr_pending = false;  // terminal_bytes: a CR is held until the next byte shows it
+    bool raw_controls = false;  // a report line of the report's own bytes held a control
+                                // character of the image in a value
     int reason = 0;    // errno of the first failed write
     bool failed = false;
 };

@@ -102,6 +102,20 @@ struct heading_columns {
 
 inline constexpr uint16_t no_heading_group = 0;  // element 0 is no heading
 
+// Whether a value cell of the line holds a control character (C0, DEL or C1, in the
+// report's ISO 8859-1): a byte of the image that would act on a terminal or, as CR LF,
+// start a line of its own.
+inline bool values_hold_controls(const uint8_t *text, unsigned length, const line_records *records) {
+    if (records == nullptr) return false;
+    for (unsigned i = 0; i < records->cell_count && i < max_cells; ++i) {
+        const value_cell &cell = records->cells[i];
+        const unsigned end = cell.start + cell.length < length ? cell.start + cell.length : length;
+        for (unsigned at = cell.start; at < end; ++at)
+            if (text[at] < 0x20 || (text[at] >= 0x7F && text[at] <= 0x9F)) return true;
+    }
+    return false;
+}
+
 // A line's text for a view that must tell the report's own line ends from the bytes of
 // the image: every CR and LF inside one of the line's value cells (a name holding a line
 // end) is made DEL, a control character that such a view shows as it shows any other.
