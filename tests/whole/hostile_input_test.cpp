@@ -20,6 +20,7 @@ using run_result = kds_test::command_result;
 
 const std::string cli = KDS_CLI;
 const std::string showcase = KDS_SOURCE_DIR "/samples/showcase.kds";
+const std::string office_changed = KDS_SOURCE_DIR "/samples/office-changed.kds";
 
 // Run a bash script in `dir`, with $K standing for the tool.
 run_result run_in(const scratch_dir &dir, const std::string &script) {
@@ -131,6 +132,42 @@ TEST(HostileInput, MessagesShowControlCharactersAsEscapes) {
     run_result r = run_in(dir, "$K check tab*.kds");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output.rfind("tab\\x09here.kds: ", 0), 0u) << r.output;
+}
+
+// A report or delta written with the report's own bytes whose values hold control
+// characters says so once for each image that holds them; the UTF-8 forms, -q and
+// textconv do not.
+TEST(HostileInput, OwnBytesWithControlCharactersOfAnImageAreNamed) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    std::string text = read_file(office_changed);
+    const std::string name = "chars \"Board room\"";
+    text.replace(text.find(name), name.size(), "chars \"Bo\\x0D\\x0A-- forged\\x1B[2J\"");
+    std::ofstream(dir / "i.kds", std::ios::binary) << text;
+    const std::string said = "kdsprint: i.kds: values of the image hold control characters, written as they are; "
+                             "\x27kdsprint check i.kds\x27 lists them\n";
+    struct raw_case {
+        std::string args;
+        int status;
+        std::string says;  // on standard error
+    };
+    const raw_case cases[] = {
+        {"report --raw i.kds", 0, said},
+        {"report i.kds -o r.txt", 0, said},
+        {"report i.kds", 0, ""},
+        {"report i.kds --utf8 -o r.txt", 0, ""},
+        {"textconv i.kds", 0, ""},
+        {"delta --raw " + office_changed + " i.kds", 0, said},
+        {"delta " + office_changed + " i.kds -o r.txt --exit-code", 1, said},
+        {"delta i.kds i.kds -o r.txt", 0, ""},  // the delta holds no line of a value
+        {"delta " + office_changed + " i.kds", 0, ""},
+        {"delta -q " + office_changed + " i.kds", 1, ""},
+    };
+    for (const raw_case &c : cases) {
+        run_result r = run_in(dir, "$K " + c.args + " 2>&1 >/dev/null");
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.output, c.says) << c.args;
+    }
 }
 
 // ---- Output that cannot be written ---------------------------------------------------------
