@@ -1,8 +1,10 @@
 // Messages of the kdsprint tool.
 #include "messages.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "message_text.h"
@@ -38,6 +40,12 @@ int usage_error(const char *format, ...) {
     say_with("; try 'kdsprint --help'", format, args);
     va_end(args);
     return exit_usage;
+}
+
+bool standard_output_written(const char *what) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    say("cannot write %s: %s", what, std::strerror(errno));
+    return false;
 }
 
 }  // namespace kds_cli

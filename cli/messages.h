@@ -19,4 +19,8 @@ void say(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // The same, followed by "; try 'kdsprint --help'"; returns exit_usage.
 int usage_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// Flush standard output; when what was written there (`what`: "the help") could not be
+// written, say so with the system's reason and return false.
+bool standard_output_written(const char *what);
+
 }  // namespace kds_cli

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "delta_views.h"
 #include "image_check.h"
 #include "image_input.h"
+#include "message_text.h"
 #include "messages.h"
 #include "output_target.h"
 #include "report_views.h"
@@ -64,15 +66,13 @@ int write_stream(text_output &out, Write write) {
 }  // namespace
 
 int run_report(const command_line &line) {
-    if (line.html && line.json) return usage_error("--html and --json exclude each other");
     loaded_image image;
     if (!load_image(line.operands[0], image)) return exit_usage;
     const file_identity inputs[] = {image.source};
-    if (line.json || line.html)
+    if (line.view != view::plain)
         return write_output(line, inputs, text_form::report_bytes, [&](text_output &out) {
             return write_stream(out, [&](std::FILE *stream) {
-                return write_report_view(line.html ? report_view::html : report_view::json, print_mode(line),
-                                         image.image, line.operands[0], stream);
+                return write_report_view(line.view, print_mode(line), image.image, line.operands[0], stream);
             });
         });
     const text_form form = utf8_text(line) ? text_form::utf8_lines : text_form::raw_text;
@@ -88,39 +88,13 @@ int run_report(const command_line &line) {
 
 namespace {
 
-// The options that choose the form of the delta exclude each other; --quiet, which
-// writes nothing, excludes them and -o. Returns exit_ok or the usage error.
-int check_delta_options(const command_line &line) {
-    struct form_option {
-        bool given;
-        const char *name;
-    };
-    const form_option forms[] = {
-        {line.colour != colour_when::automatic, "--color"},
-        {line.html, "--html"},
-        {line.stat, "--stat"},
-        {line.json, "--json"},
-    };
-    const char *chosen = nullptr;
-    for (const form_option &f : forms) {
-        if (!f.given) continue;
-        if (chosen != nullptr) return usage_error("%s and %s exclude each other", chosen, f.name);
-        chosen = f.name;
-    }
-    if (line.quiet && line.output != nullptr) return usage_error("-q and -o exclude each other");
-    if (line.quiet && chosen != nullptr) return usage_error("-q and %s exclude each other", chosen);
-    return exit_ok;
-}
-
-delta_view view_of(const command_line &line) {
-    if (line.quiet) return delta_view::none;
-    if (line.html) return delta_view::html;
-    if (line.json) return delta_view::json;
-    if (line.stat) return delta_view::stat;
-    // Colour where it is wanted: on a terminal that is standard output, or when asked.
+// The delta's view: as chosen, but the plain text and the colour view by --color's
+// WHEN: colour where it is wanted, on a terminal that is standard output or when asked.
+view view_of(const command_line &line) {
+    if (line.view != view::plain && line.view != view::colour) return line.view;
     const bool colour = colour_wanted(line.colour, !names_standard_output(line.output), isatty(STDOUT_FILENO) == 1,
                                       std::getenv("NO_COLOR"));
-    return colour ? delta_view::colour : delta_view::report;
+    return colour ? view::colour : view::plain;
 }
 
 }  // namespace
@@ -128,37 +102,46 @@ delta_view view_of(const command_line &line) {
 int run_delta(const command_line &line) {
     const char *old_name = line.operands[0];
     const char *new_name = line.operands[1];
-    if (is_stdin_operand(old_name) && is_stdin_operand(new_name))
-        return usage_error("only one image can come from standard input");
-    if (int status = check_delta_options(line); status != exit_ok) return status;
     loaded_image old_image, new_image;
     if (!load_image(old_name, old_image) || !load_image(new_name, new_image)) return exit_usage;  // 2, as for trouble
-    const delta_view view = view_of(line);
+    const view shown = view_of(line);
     delta_tally tally;
     // The views keep their own charset; the delta report converts its charset only, as
     // its line ends and spaces tell its line forms apart.
     const text_form form =
-        view != delta_view::report ? text_form::report_bytes
-        : utf8_text(line)          ? text_form::utf8_charset
-                                   : text_form::raw_text;
+        shown != view::plain ? text_form::report_bytes
+        : utf8_text(line)    ? text_form::utf8_charset
+                             : text_form::raw_text;
     // An image from standard input is named "-" in the title, its date and time left blank.
+    // The title names the files with their control characters as '?', so that a name
+    // cannot act on a terminal or split the title.
+    const std::string old_title = name_in_title(old_name), new_title = name_in_title(new_name);
+    kds::delta_form plain{.old_title = old_title.c_str(), .new_title = new_title.c_str()};
     auto compare_into = [&](std::FILE *stream) {
-        return write_delta_view(view, print_mode(line), old_image.image, new_image.image, old_name, new_name, stream,
-                                tally);
+        return write_delta_view(shown, print_mode(line), old_image.image, new_image.image, old_name, new_name, stream,
+                                tally, plain);
     };
     int status = exit_ok;
-    if (view == delta_view::none) {
+    if (shown == view::quiet) {
         if (compare_into(nullptr) != 1) {
             say("cannot compare %s and %s", operand_label(old_name), operand_label(new_name));
             status = exit_trouble;
         }
     } else {
         const file_identity inputs[] = {old_image.source, new_image.source};
-        status = write_output(line, inputs, form,
-                              [&](text_output &out) { return write_stream(out, compare_into); });
+        status = write_output(line, inputs, form, [&](text_output &out) {
+            // Text for a terminal or in UTF-8 tells the delta report's line ends from a name's.
+            plain.value_line_ends_masked = out.form != text_form::report_bytes;
+            return write_stream(out, compare_into);
+        });
+        if (shown == view::plain && form == text_form::raw_text) {
+            if (tally.old_controls) say_raw_controls(old_name);
+            if (tally.new_controls && (!tally.old_controls || std::strcmp(old_name, new_name) != 0))
+                say_raw_controls(new_name);
+        }
     }
     // With --exit-code or --quiet, whatever went wrong is told apart from a difference.
-    if (!line.exit_code && !line.quiet) return status;
+    if (!line.exit_code && line.view != view::quiet) return status;
     if (status != exit_ok) return exit_trouble;
     return reports_differ(tally) ? exit_differ : exit_ok;
 }

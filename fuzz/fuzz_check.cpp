@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (c.status != (c.findings.empty() ? kds_cli::check_clean : kds_cli::check_found))
         kds_fuzz::fail("check: status %d with %zu findings", c.status, c.findings.size());
     for (const kds_cli::check_finding &f : c.findings)
-        kds_fuzz::check_view_text(kds_cli::finding_text(name, f), true, {kds_fuzz::line_ends::none, false},
+        kds_fuzz::check_view_text(kds_cli::shown_text(kds_cli::finding_text(name, f)), true, {kds_fuzz::line_ends::none, false},
                                   "check: a finding");
     return 0;
 }

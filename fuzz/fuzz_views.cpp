@@ -13,7 +13,6 @@
 #include <cstdio>
 
 #include "api/report_entries.h"
-#include "delta/delta_report.h"
 #include "delta_views.h"
 #include "fuzz_support.h"
 #include "image_pair.h"

@@ -39,7 +39,7 @@ if [ "${1:-}" = "--sanitize" ]; then
 elif [ "${1:-}" = "--tsan" ]; then
     dir=build-tsan
     flags+=(-DKDS_TSAN=ON -DKDS_BENCH=OFF)
-    targets=(--target kds_thread_tests kds_interpose_tests)
+    targets=(--target kds_thread_tests kds_door_thread_tests kds_interpose_tests)
     select=(-L calls)
 fi
 cmake -S . -B "$dir" "${flags[@]}" >/dev/null

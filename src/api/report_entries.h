@@ -1,12 +1,14 @@
 // The entries of the print library that its own tool calls beside PrintKDS and
 // PrintDeltaKDS (they are not exported from the shared library): the report of an image
-// to any sink, and the delta report into a stream the caller opened. Each runs as one
-// call of the library, under the same lock as the two entry points and on the same run
-// state.
+// to any sink, the comparison of two images to any sink, and the delta report into a
+// stream the caller opened. Each runs as one call of the library, under the same lock as
+// the two entry points and on the same run state; a call made from inside a running call
+// does not run.
 #pragma once
 
 #include <cstdio>
 
+#include "delta/delta_sink.h"
 #include "output/report_sink.h"
 
 namespace kds {
@@ -16,10 +18,19 @@ namespace kds {
 // run (it was made from inside a running call).
 int print_report_to_sink(int mode, void *db, const report_sink &sink);
 
+// The comparison of two images (as PrintDeltaKDS compares them) reported event by event
+// to `sink`. Returns 1 when it was reported whole, 0 when its snapshots or the room for
+// a long title cannot be had, or the call could not run. `form` may name the files in the
+// title otherwise (delta/delta_sink.h).
+int print_delta_to_sink(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
+                        const delta_sink &sink, const delta_form &form = {});
+
 // The delta report of two images, as PrintDeltaKDS writes it, into `out` (flushed, left
-// open). Returns 1 when it was written whole, 0 when a write failed or the call could
-// not run.
+// open); each event of the comparison is also given to `beside` where it is not null;
+// `form` may name the title otherwise and mask the line ends of values
+// (delta/delta_sink.h). Returns 1 when it was written whole, 0 when a write failed or
+// the call could not run.
 int print_delta_to_stream(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
-                          std::FILE *out);
+                          std::FILE *out, const delta_sink *beside = nullptr, const delta_form &form = {});
 
 }  // namespace kds

@@ -6,6 +6,7 @@
 #include "captions/sections.h"
 #include "contracts/db_access.h"
 #include "delta/delta_steps.h"
+#include "delta/value_line_ends_sink.h"
 #include "elements/run_start.h"
 #include "output/report_file.h"
 #include "texts/texts.h"
@@ -56,6 +57,12 @@ bool begin_call(delta_call &c, const char *old_name, const char *new_name) {
         current_date_time(c.t.new_date, c.t.new_time);
     c.new_name = new_name != nullptr ? new_name : c.old_name;
     return true;
+}
+
+// The names the title shows, where the caller names the files otherwise.
+void name_in_title(delta_call &c, const delta_form &form) {
+    if (form.old_title != nullptr) c.old_name = form.old_title;
+    if (form.new_title != nullptr) c.new_name = form.new_title;
 }
 
 void end_call(delta_call &c) {
@@ -117,10 +124,38 @@ bool compare_sides(run_state &rs, int mode, void *old_db, void *new_db, const de
     return title_reported;
 }
 
-// Compare the sides into the report file that is open on rs, then close it. 1 when the
-// delta report was written whole.
-int write_report_file(run_state &rs, int mode, void *old_db, void *new_db, const delta_call &c) {
-    bool compared = compare_sides(rs, mode, old_db, new_db, c, report_file_sink(rs));
+// Two sinks that take every event in turn: the report file's and one beside it.
+struct sink_pair {
+    delta_sink first;
+    const delta_sink *second;
+};
+
+template <auto event, typename... Args>
+void to_both(void *context, Args... args) {
+    const sink_pair &p = *static_cast<const sink_pair *>(context);
+    for (const delta_sink *s : {&p.first, p.second})
+        if (s != nullptr && s->*event != nullptr) (s->*event)(s->context, args...);
+}
+
+delta_sink both_sinks(const sink_pair &p) {
+    return {.context = const_cast<sink_pair *>(&p),
+            .title = to_both<&delta_sink::title, const delta_title &>,
+            .realign = to_both<&delta_sink::realign>,
+            .headings = to_both<&delta_sink::headings, const delta_line *, unsigned, bool>,
+            .lost_line = to_both<&delta_sink::lost_line, delta_line>,
+            .new_line = to_both<&delta_sink::new_line, delta_line>,
+            .changed_line = to_both<&delta_sink::changed_line, const delta_change &>,
+            .group = to_both<&delta_sink::group, const delta_group &>,
+            .section = to_both<&delta_sink::section, const report_section &>};
+}
+
+// Compare the sides into the report file that is open on rs, then close it; the events
+// also go to `beside` where it is not null. 1 when the delta report was written whole.
+int write_report_file(run_state &rs, int mode, void *old_db, void *new_db, const delta_call &c,
+                      const delta_sink *beside, bool value_line_ends_masked = false) {
+    value_line_ends_filter masked{.inner = report_file_sink(rs), .old_room = {}, .new_room = {}};
+    const sink_pair pair{value_line_ends_masked ? value_line_ends_sink(masked) : masked.inner, beside};
+    bool compared = compare_sides(rs, mode, old_db, new_db, c, beside != nullptr ? both_sinks(pair) : pair.first);
     bool closed = close_report_file(rs);
     if (!compared && closed) errno = ENOMEM;  // the title found no memory
     return compared && closed ? 1 : 0;
@@ -133,25 +168,29 @@ int print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, cons
     delta_call c;
     if (!begin_call(c, old_name, new_name)) return 0;
     int result = 0;
-    if (open_report_file(rs, report_name)) result = write_report_file(rs, mode, old_db, new_db, c);
+    if (open_report_file(rs, report_name)) result = write_report_file(rs, mode, old_db, new_db, c, nullptr);
     end_call(c);
     return result;
 }
 
 int print_delta_stream(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                       const char *new_name, std::FILE *out) {
+                       const char *new_name, std::FILE *out, const delta_sink *beside,
+                       const delta_form &form) {
     delta_call c;
     if (!begin_call(c, old_name, new_name)) return 0;
+    name_in_title(c, form);
     int result = 0;
-    if (open_report_stream(rs, out)) result = write_report_file(rs, mode, old_db, new_db, c);
+    if (open_report_stream(rs, out))
+        result = write_report_file(rs, mode, old_db, new_db, c, beside, form.value_line_ends_masked);
     end_call(c);
     return result;
 }
 
 int report_delta(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                 const char *new_name, const delta_sink &sink) {
+                 const char *new_name, const delta_sink &sink, const delta_form &form) {
     delta_call c;
     if (!begin_call(c, old_name, new_name)) return 0;
+    name_in_title(c, form);
     bool compared = compare_sides(rs, mode, old_db, new_db, c, sink);
     end_call(c);
     return compared ? 1 : 0;

@@ -106,23 +106,37 @@ struct delta_group {
 
 inline constexpr uint16_t no_group = 0xFFFF;
 
+// Filled by name (designated initializers), every slot none unless named: a sink names
+// title to changed_line, which every comparison calls; group and section may stay none.
 struct delta_sink {
-    void *context;
-    void (*title)(void *context, const delta_title &title);
+    void *context = nullptr;
+    void (*title)(void *context, const delta_title &title) = nullptr;
     // The empty line that opens each pass of stepping the sides apart until they meet again.
-    void (*realign)(void *context);
+    void (*realign)(void *context) = nullptr;
     // The heading lines kept for the first difference of their group; before a lost line
     // the report file marks the first of them as lost too.
-    void (*headings)(void *context, const delta_line *lines, unsigned count, bool before_lost_line);
-    void (*lost_line)(void *context, delta_line line);  // only in the old configuration
-    void (*new_line)(void *context, delta_line line);   // only in the new configuration
-    void (*changed_line)(void *context, const delta_change &change);
+    void (*headings)(void *context, const delta_line *lines, unsigned count, bool before_lost_line) = nullptr;
+    void (*lost_line)(void *context, delta_line line) = nullptr;  // only in the old configuration
+    void (*new_line)(void *context, delta_line line) = nullptr;   // only in the new configuration
+    void (*changed_line)(void *context, const delta_change &change) = nullptr;
     // The group of the difference reported next, before its headings and its line; given
     // whenever a difference lies in another group than the one given last. Null for a
     // sink that does not count by group.
-    void (*group)(void *context, const delta_group &group);
+    void (*group)(void *context, const delta_group &group) = nullptr;
     // Each section of the plan with its title, before the title block; may be null.
     void (*section)(void *context, const report_section &section) = nullptr;
+};
+
+// How the tool names the files in a delta's title and writes its delta report in a
+// stream, beside the report file: the names the title shows where they are not the names
+// of the files (whose date and time it shows; a name whose control characters the tool
+// made harmless), and, for the stream alone, whether a CR or LF inside a value is written
+// as DEL, so that a text converted for a terminal or into UTF-8 tells the delta report's
+// own line ends from those of a name.
+struct delta_form {
+    const char *old_title = nullptr;  // null: the old file's name
+    const char *new_title = nullptr;  // null: the new file's name
+    bool value_line_ends_masked = false;
 };
 
 }  // namespace kds

@@ -95,8 +95,14 @@ void write_changed(void *context, const delta_change &change) {
 }  // namespace
 
 delta_sink report_file_sink(run_state &rs) {
-    return {&rs, write_title_block, write_realign, write_headings, write_lost, write_new, write_changed,
-            nullptr};  // the report file names no groups: its headings stand for them
+    // The report file names no groups: its headings stand for them.
+    return {.context = &rs,
+            .title = write_title_block,
+            .realign = write_realign,
+            .headings = write_headings,
+            .lost_line = write_lost,
+            .new_line = write_new,
+            .changed_line = write_changed};
 }
 
 }  // namespace kds

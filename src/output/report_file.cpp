@@ -79,7 +79,7 @@ bool append_report_line(void *context, const report_line &line) {
 
 }  // namespace
 
-report_sink report_file_writer(run_state &rs) { return {&rs, append_report_line}; }
+report_sink report_file_writer(run_state &rs) { return {.context = &rs, .line = append_report_line}; }
 
 void put_raw_char(run_state &rs, uint8_t c) { append_out(rs, &c, 1); }
 

@@ -37,10 +37,12 @@ struct report_section {
     unsigned title_length;
 };
 
+// Filled by name (designated initializers), every slot none unless named; a sink names
+// line, and section where it uses the sections.
 struct report_sink {
-    void *context;
+    void *context = nullptr;
     // One line, in report order. Returns false to end the run: the sink's output failed.
-    bool (*line)(void *context, const report_line &line);
+    bool (*line)(void *context, const report_line &line) = nullptr;
     // Each section that the run's plan prints, in order, before the first line; a sink
     // without a use for them leaves it null.
     void (*section)(void *context, const report_section &section) = nullptr;

@@ -5,28 +5,26 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
-#include "contracts/db_access.h"
-#include "elements/tables_read.h"
-#include "message_text.h"
+#include "api/catalogue.h"
 #include "value_findings.h"
 
 namespace kds_cli {
 
 namespace {
 
-std::string index_text(unsigned index) { return index == kds::no_index ? "-" : std::to_string(index); }
+namespace catalogue = kds::catalogue;
+
+std::string index_text(unsigned index) { return index == catalogue::no_index ? "-" : std::to_string(index); }
 
 // A record of a table that is read, but never in the form of this record: with an index
 // where the table is read without, or the other way round. Returns true when it is.
 bool find_unread_form(const accs_statement &s, std::vector<check_finding> &out) {
-    const uint8_t forms = kds::tables_read::forms_read(s.table);
-    if ((forms & kds::read_form(static_cast<uint16_t>(s.first), static_cast<uint16_t>(s.second))) != 0) return false;
+    if (catalogue::form_read(s.table, s.first, s.second)) return false;
     const std::string t = std::to_string(s.table);
     std::string read_as;
-    for (const kds::read_form_name &f : kds::read_form_names)
-        if ((forms & f.form) != 0) read_as += (read_as.empty() ? "rec " : " or rec ") + t + " " + f.indexes;
+    for (std::string_view indexes : catalogue::forms_read(s.table))
+        read_as += (read_as.empty() ? "rec " : " or rec ") + t + " " + std::string(indexes);
     out.push_back({s.line, s.column,
                    "record " + t + " " + index_text(s.first) + " " + index_text(s.second) +
                        ", which the report never reads: it reads table " + t + " only as " + read_as});
@@ -36,31 +34,27 @@ bool find_unread_form(const accs_statement &s, std::vector<check_finding> &out) 
 }  // namespace
 
 std::string finding_text(const char *name, const check_finding &f) {
-    if (f.line == 0) return shown_text(std::string(name) + ": " + f.what);
-    return shown_text(std::string(name) + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " +
-                      f.what);
+    if (f.line == 0) return std::string(name) + ": " + f.what;
+    return std::string(name) + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + f.what;
 }
 
 std::vector<check_finding> check_image(const accs_image *image) {
     std::vector<accs_statement> statements(accs_image_statements(image, nullptr, 0));
     accs_image_statements(image, statements.data(), statements.size());
-    set_db_ptr(const_cast<accs_image *>(image));
-    auto rs = std::make_unique<kds::run_state>();
-    prepare_record_rendering(*rs);
+    void *db = const_cast<accs_image *>(image);
 
     std::vector<check_finding> found;
-    find_language(statements, found);
+    find_language(db, statements, found);
     for (const accs_statement &s : statements) {
         if (s.kind != ACCS_REC && s.kind != ACCS_KEY) continue;
-        if (!kds::tables_read::is_read(s.table)) {
+        if (!catalogue::table_read(s.table)) {
             found.push_back({s.line, s.column, "record of table " + std::to_string(s.table) +
                                                    ", which the report never reads"});
             continue;
         }
         if (s.kind == ACCS_REC && find_unread_form(s, found)) continue;
-        find_in_record(*rs, s, found);
+        find_in_record(db, s, found);
     }
-    set_db_ptr(nullptr);
     std::stable_sort(found.begin(), found.end(),
                      [](const check_finding &a, const check_finding &b) { return a.line < b.line; });
     return found;

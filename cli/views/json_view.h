@@ -13,6 +13,7 @@
 #include "delta/delta_sink.h"
 #include "json_buffer.h"
 #include "output/report_sink.h"
+#include "view_choice.h"
 
 namespace kds_cli {
 
@@ -47,5 +48,11 @@ kds::delta_sink json_delta_sink(json_view &v);
 
 // Write what the view still holds. False when any write failed.
 bool finish_json_view(json_view &v);
+
+// JSON Lines as a view of the report and of the delta: made on the state's stream, and
+// finished (what it holds written) whether or not the run was whole.
+kds::report_sink make_json_report(view_state &s);
+bool make_json_delta(view_state &s, kds::delta_sink &sink);
+bool finish_json(view_state &s, bool whole);
 
 }  // namespace kds_cli

@@ -13,4 +13,8 @@ namespace kds_cli {
 // (U+202A to U+202E, U+2066 to U+2069) written as \uHHHH; other characters as they are.
 std::string shown_text(std::string_view text);
 
+// A file name for the title of the delta report, which keeps the report's bytes: every
+// control character (C0, DEL, C1, read as UTF-8 where the name is UTF-8) as '?'.
+std::string name_in_title(std::string_view name);
+
 }  // namespace kds_cli

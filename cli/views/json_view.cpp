@@ -5,7 +5,7 @@
 #include <cstring>
 #include <cstdio>
 
-#include "captions/heading_columns.h"
+#include "captions/cell_columns.h"
 #include "text_output.h"
 #include "view_text.h"
 
@@ -495,10 +495,34 @@ bool finish_json_view(json_view &v) {
     return !v.write_failed;
 }
 
-kds::report_sink json_report_sink(json_view &v) { return {&v, report_line, keep_section}; }
+kds::report_sink json_report_sink(json_view &v) {
+    return {.context = &v, .line = report_line, .section = keep_section};
+}
 
 kds::delta_sink json_delta_sink(json_view &v) {
-    return {&v, delta_title, delta_realign, delta_headings, delta_lost, delta_new, delta_changed, nullptr, keep_section};
+    return {.context = &v,
+            .title = delta_title,
+            .realign = delta_realign,
+            .headings = delta_headings,
+            .lost_line = delta_lost,
+            .new_line = delta_new,
+            .changed_line = delta_changed,
+            .section = keep_section};
 }
+
+kds::report_sink make_json_report(view_state &s) {
+    json_view &v = s.make(json_view{});
+    v.out = s.out;
+    return json_report_sink(v);
+}
+
+bool make_json_delta(view_state &s, kds::delta_sink &sink) {
+    json_view &v = s.make(json_view{});
+    v.out = s.out;
+    sink = json_delta_sink(v);
+    return true;
+}
+
+bool finish_json(view_state &s, bool whole) { return finish_json_view(s.record<json_view>()) && whole; }
 
 }  // namespace kds_cli

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include <span>
+
 #include "delta/delta_sink.h"
 #include "delta_tally.h"
+#include "view_choice.h"
 #include "view_text.h"
 
 namespace kds_cli {
@@ -31,6 +34,11 @@ kds::delta_sink colour_sink(colour_view &v);
 // line of `tally`. False when any write failed.
 bool finish_colour_view(colour_view &v, const delta_tally &tally);
 
+// As a view of the delta: made on the state's stream in the locale's charset, finished
+// with the state's tally whether or not the comparison was whole.
+bool make_colour_view(view_state &s, kds::delta_sink &sink);
+bool finish_colour_view(view_state &s, bool compared);
+
 // ---- HTML page ---------------------------------------------------------------------
 
 // One self-contained page: the title with both files and their dates, the summary line,
@@ -48,6 +56,18 @@ kds::delta_sink html_sink(html_view &v);
 // The whole page, in UTF-8, with the summary line of `tally`.
 std::string html_page(const html_view &v, const delta_tally &tally);
 
+// As a view of the delta: the page is written into the state's stream only when the
+// comparison was whole.
+bool make_html_view(view_state &s, kds::delta_sink &sink);
+bool finish_html_view(view_state &s, bool compared);
+
+// ---- Counts by heading group ---------------------------------------------------------
+
+// --stat: no events but the tally's; the counts are written in the locale's charset when
+// the comparison was whole.
+bool make_stat_view(view_state &s, kds::delta_sink &sink);
+bool finish_stat_view(view_state &s, bool compared);
+
 // ---- The delta command's views -----------------------------------------------------
 
 enum class colour_when : uint8_t { automatic, always, never };
@@ -62,19 +82,29 @@ bool colour_wanted(colour_when when, bool to_named_file, bool output_is_terminal
 // UTF-8 when the charset of the locale (LC_CTYPE from the environment) is UTF-8.
 charset locale_charset();
 
-enum class delta_view : uint8_t {
-    report,  // the delta report file, byte for byte as PrintDeltaKDS writes it
-    colour,
-    html,
-    json,    // one JSON object a difference
-    stat,    // the counts by heading group
-    none,    // nothing written: the counts alone
+using delta_view = view;
+
+// A view of the delta: how to make its sink from the state (false: it takes no events
+// but the tally's), and how to finish it once the comparison ran (`compared`: whole);
+// finish returns false when a write failed. A row without them is written by the
+// library: the delta report file itself (plain), or nothing (quiet). A view for people
+// shows the file names of its title with their control characters as escapes
+// (escaped_names); JSON keeps them as they are.
+struct delta_view_row {
+    view which;
+    bool (*make)(view_state &s, kds::delta_sink &sink);
+    bool (*finish)(view_state &s, bool compared);
+    bool escaped_names;
 };
 
+std::span<const delta_view_row> delta_views();
+
 // Compare the two images, count the differences into `tally` and write the view into
-// `out` (flushed, left open; none writes nothing and takes no stream). Returns 1 when it
-// was written whole, 0 when the comparison or a write failed.
-int write_delta_view(delta_view view, int mode, void *old_db, void *new_db, const char *old_name,
-                     const char *new_name, std::FILE *out, delta_tally &tally);
+// `out` (flushed, left open; quiet writes nothing and takes no stream). Returns 1 when it
+// was written whole, 0 when the comparison or a write failed. The plain delta report is
+// written in `form` (its title's names, the line ends of values masked).
+int write_delta_view(view which, int mode, void *old_db, void *new_db, const char *old_name,
+                     const char *new_name, std::FILE *out, delta_tally &tally,
+                     const kds::delta_form &form = {});
 
 }  // namespace kds_cli

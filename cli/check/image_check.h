@@ -25,8 +25,7 @@ struct check_finding {
     std::string what;
 };
 
-// "NAME:LINE:COLUMN: what", or "NAME: what" for a finding about the whole image, its
-// control characters shown as escapes.
+// "NAME:LINE:COLUMN: what", or "NAME: what" for a finding about the whole image.
 std::string finding_text(const char *name, const check_finding &f);
 
 // The findings of a loaded image, in the order of their lines; a finding about the

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "output/report_sink.h"
+#include "view_choice.h"
 
 namespace kds_cli {
 
@@ -38,5 +39,10 @@ kds::report_sink report_page_sink(report_page &p);
 
 // Write what the page still holds and its end. False when any write failed.
 bool finish_report_page(report_page &p);
+
+// The page as a view of the report: made on the state's stream with its image name, and
+// finished (its end written) only when the report was rendered whole.
+kds::report_sink make_report_page(view_state &s);
+bool finish_report_page(view_state &s, bool rendered);
 
 }  // namespace kds_cli

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -69,5 +70,8 @@ struct line_markup {
 // piece.
 void append_line(std::string &out, kds::delta_line line, const std::vector<span> &marks,
                  const line_markup &m, const char *prefix, charset cs, bool html);
+
+// Write the whole of `text` into `out`. False when the write failed.
+bool write_whole(std::FILE *out, const std::string &text);
 
 }  // namespace kds_cli

@@ -135,7 +135,7 @@ bool finish_text_output(text_output &out) {
     return !out.failed;
 }
 
-kds::report_sink report_text_sink(text_output &out) { return {&out, put_report_line}; }
+kds::report_sink report_text_sink(text_output &out) { return {.context = &out, .line = put_report_line}; }
 
 std::FILE *open_text_stream(text_output &out) {
     std::FILE *stream = fopencookie(&out, "w", cookie_io_functions_t{nullptr, write_to_output, nullptr, nullptr});

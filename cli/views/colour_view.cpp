@@ -85,13 +85,28 @@ void show_changed(void *context, const kds::delta_change &change) {
 }  // namespace
 
 kds::delta_sink colour_sink(colour_view &v) {
-    return {&v, show_title, show_realign, show_headings, show_lost, show_new, show_changed, nullptr};
+    return {.context = &v,
+            .title = show_title,
+            .realign = show_realign,
+            .headings = show_headings,
+            .lost_line = show_lost,
+            .new_line = show_new,
+            .changed_line = show_changed};
 }
 
 bool finish_colour_view(colour_view &v, const delta_tally &tally) {
     v.text += "\r\n" + summary_line(tally) + "\r\n";
     write_held(v);
     return !v.write_failed;
+}
+
+bool make_colour_view(view_state &s, kds::delta_sink &sink) {
+    sink = colour_sink(s.make(colour_view{s.out, locale_charset(), {}, false}));
+    return true;
+}
+
+bool finish_colour_view(view_state &s, bool compared) {
+    return finish_colour_view(s.record<colour_view>(), *s.tally) && compared;
 }
 
 }  // namespace kds_cli

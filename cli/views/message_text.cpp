@@ -36,4 +36,20 @@ std::string shown_text(std::string_view text) {
     return out;
 }
 
+std::string name_in_title(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    while (!name.empty()) {
+        const kds::accs::utf8_char c = kds::accs::decode_utf8(name);
+        const std::size_t used = c.length == 0 ? 1 : c.length;
+        const uint32_t code = c.length == 0 ? static_cast<unsigned char>(name[0]) : c.code;
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+            out += '?';
+        else
+            out.append(name.substr(0, used));
+        name.remove_prefix(used);
+    }
+    return out;
+}
+
 }  // namespace kds_cli

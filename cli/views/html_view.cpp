@@ -105,7 +105,13 @@ void page_changed(void *context, const kds::delta_change &change) { add_change(v
 }  // namespace
 
 kds::delta_sink html_sink(html_view &v) {
-    return {&v, page_top, page_realign, page_headings, page_lost, page_new, page_changed, nullptr};
+    return {.context = &v,
+            .title = page_top,
+            .realign = page_realign,
+            .headings = page_headings,
+            .lost_line = page_lost,
+            .new_line = page_new,
+            .changed_line = page_changed};
 }
 
 std::string html_page(const html_view &v, const delta_tally &tally) {
@@ -122,6 +128,15 @@ std::string html_page(const html_view &v, const delta_tally &tally) {
     page += summary;
     page += page_end;
     return page;
+}
+
+bool make_html_view(view_state &s, kds::delta_sink &sink) {
+    sink = html_sink(s.make(html_view{}));
+    return true;
+}
+
+bool finish_html_view(view_state &s, bool compared) {
+    return compared && write_whole(s.out, html_page(s.record<html_view>(), *s.tally));
 }
 
 }  // namespace kds_cli

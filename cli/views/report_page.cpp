@@ -195,7 +195,9 @@ bool page_line(void *context, const kds::report_line &l) {
 
 }  // namespace
 
-kds::report_sink report_page_sink(report_page &p) { return {&p, page_line, keep_section}; }
+kds::report_sink report_page_sink(report_page &p) {
+    return {.context = &p, .line = page_line, .section = keep_section};
+}
 
 bool finish_report_page(report_page &p) {
     start_page(p);
@@ -205,5 +207,14 @@ bool finish_report_page(report_page &p) {
     write_text(p);
     return !p.write_failed;
 }
+
+kds::report_sink make_report_page(view_state &s) {
+    report_page &p = s.make(report_page{});
+    p.out = s.out;
+    p.name = s.name;
+    return report_page_sink(p);
+}
+
+bool finish_report_page(view_state &s, bool rendered) { return rendered && finish_report_page(s.record<report_page>()); }
 
 }  // namespace kds_cli

@@ -151,4 +151,8 @@ void append_line(std::string &out, kds::delta_line line, const std::vector<span>
     }
 }
 
+bool write_whole(std::FILE *out, const std::string &text) {
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+}
+
 }  // namespace kds_cli

@@ -1,0 +1,48 @@
+// The view a command writes, as the command line chooses it, and what a view is made
+// with while it runs. The report's views and the delta's views are each one table of
+// rows (report_views.h, delta_views.h): the view, the commands it serves by the table it
+// stands in, how to make its sink and how to finish it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace kds_cli {
+
+// One value for the view; the options that set it exclude each other, named in this
+// order (-q first).
+enum class view : uint8_t {
+    plain,   // the report's text: its bytes, or UTF-8 (--utf8, --raw)
+    quiet,   // nothing written (-q)
+    colour,  // the delta in colour (--color)
+    html,    // one HTML page (--html)
+    stat,    // the delta's counts by heading group (--stat)
+    json,    // JSON Lines (--json)
+};
+
+struct delta_tally;
+
+// What a view is made with: the stream it writes into (flushed and left open), the name
+// of the image for a report page, the tally of the comparison for the delta's views, and
+// the view's own record, made by its row.
+struct view_state {
+    std::FILE *out = nullptr;
+    const char *name = nullptr;
+    delta_tally *tally = nullptr;
+    std::shared_ptr<void> held;
+
+    // The view's record, made once by its row.
+    template <typename View>
+    View &make(View v) {
+        auto made = std::make_shared<View>(std::move(v));
+        held = made;
+        return *made;
+    }
+    template <typename View>
+    View &record() {
+        return *static_cast<View *>(held.get());
+    }
+};
+
+}  // namespace kds_cli

@@ -1,0 +1,94 @@
+// What the print library knows of the records it reads, asked by the tool's check of an
+// image: which tables and forms of record it reads, which values of a table it shows by
+// a text, the module types it names, the width a table's rendering writes, the report
+// language of an image, and how one record renders on a report line. The questions of
+// records and of the catalogue's constant tables need no call; a rendering runs as one
+// call of the library, under its call lock and on its run state.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace kds::catalogue {
+
+// An index that names no record.
+inline constexpr uint16_t no_index = 0xFFFF;
+
+// Most bytes of one record.
+inline constexpr unsigned record_bytes = 512;
+
+// Room of a report line: the most bytes a rendering can put on it.
+inline constexpr unsigned line_bytes = 256;
+
+// Element k of a record (bytes 2k and 2k + 1, as the report reads them).
+uint16_t record_element(const uint8_t *record, unsigned k);
+
+// ---- Tables read --------------------------------------------------------------------
+
+// Whether the report reads records of `table`.
+bool table_read(unsigned table);
+
+// Whether the report reads `table` in the form of the record at (first, second): without
+// an index, with the first alone, or with both.
+bool form_read(unsigned table, unsigned first, unsigned second);
+
+// The forms in which the report reads `table`, as the indexes of a record statement
+// ("- -", "I -", "I J"), in that order.
+std::vector<std::string_view> forms_read(unsigned table);
+
+// ---- Values ---------------------------------------------------------------------------
+
+// The values of a table that the report shows as they are meant.
+struct known_values {
+    // The report shows every value of the table as it is (no enumeration, or one that
+    // prints a text for every value it does not name): `values` is empty then.
+    bool any_value;
+    // Each of the record's first `elements` elements is a value on a line of its own
+    // (false: element 0 alone is the value).
+    bool by_element;
+    unsigned elements;
+    // The values with a text, those blank on purpose and those that show another table.
+    std::vector<uint16_t> values;
+};
+
+known_values values_known(unsigned table);
+
+// The table of the module type of each slot (element 0 of the slot's record), the type
+// of a slot without a module, and the module types the report has a name for.
+inline constexpr uint16_t module_table = 424;
+inline constexpr uint16_t no_module = 0xFFFF;
+std::vector<uint16_t> module_types();
+
+// ---- Renderings -----------------------------------------------------------------------
+
+// Whether `table` has a rendering of its records.
+bool has_rendering(unsigned table);
+
+// The columns the rendering of `table` writes for a record at (first, second) whenever it
+// writes anything; 0 when that varies with the value or the table has no rendering.
+unsigned rendering_width(unsigned table, unsigned first, unsigned second);
+
+// The report language: byte 0 of record 0 of table 10, one of `language_count`.
+inline constexpr uint16_t language_table = 10;
+inline constexpr uint16_t language_record = 0;
+inline constexpr unsigned language_count = 27;
+
+// The report language of image `db`: true with byte 0 of its record, false when it has
+// no such record (the report is printed in German then). No image is selected after it.
+bool report_language(void *db, uint8_t &language);
+
+// One record rendered as the report would render it on an empty line, in the language of
+// its image.
+struct rendered_value {
+    uint8_t text[line_bytes];
+    unsigned length;
+};
+
+// Render `record` as the record (table, first, second) of image `db` read with `count`
+// (the low 8 bits of the read; 1 to 255). False when the table has no rendering or the
+// call could not run. No image is selected after it.
+bool render_record(void *db, uint16_t table, uint16_t first, uint16_t second, uint8_t count,
+                   const uint8_t *record, rendered_value &out);
+
+}  // namespace kds::catalogue
