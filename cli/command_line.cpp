@@ -92,12 +92,14 @@ constexpr option_spec options[] = {
      "write JSON Lines (UTF-8): the report one object per line, the delta one\n"
      "per difference, each value with its table, record indexes and column"},
     {"--utf8",      option_value::none,     "",     report_delta,           0,              set_text<text_choice::utf8>,
-     "write the text in UTF-8: the report with LF alone at each line end and\n"
-     "no white space before it; the delta with its line ends and spaces kept"},
+     "write the text in UTF-8 (the default on standard output; with -o FILE too):\n"
+     "the report with LF alone at each line end and no white space before it,\n"
+     "the delta with its line ends and spaces kept; control characters from an\n"
+     "image or a file name as U+FFFD"},
     {"--raw",       option_value::none,     "",     report_delta,           0,              set_text<text_choice::raw>,
-     "write the report's own bytes (ISO 8859-1, CR LF line ends); the default\n"
-     "unless standard output is a terminal and the locale's charset is UTF-8\n"
-     "(--utf8 and --raw leave the colour view, the pages and JSON as they are)"},
+     "write the report's own bytes (ISO 8859-1, CR LF line ends), as -o FILE\n"
+     "does by default (on a terminal, control characters from the image as ?;\n"
+     "--utf8 and --raw leave the colour view, the pages and JSON as they are)"},
     {"--stat",      option_value::none,     "",     for_delta,              decides_view,   set_view<view::stat>,
      "write one line per heading group with a difference, how many of its\n"
      "lines are lost, new and changed, then the totals"},

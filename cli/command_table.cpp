@@ -12,8 +12,9 @@ constexpr command_spec commands[] = {
     {.word = "report", .bit = for_report, .min_operands = 1, .max_operands = 1,
      .count_problem = "report takes one image file", .one_stdin = false, .run = run_report,
      .usage = "kdsprint [report] IMAGE [-o FILE] [--short] [--utf8 | --raw | --json | --html]",
-     .description = "print the configuration report of the image file IMAGE; an IMAGE\n"
-                    "in the place of the command is its report (./report names a file)"},
+     .description = "print the configuration report of the image file IMAGE, in UTF-8 on\n"
+                    "standard output (kdsprint IMAGE | grep WORD); a first word that is no\n"
+                    "command but holds /, ends in .kds or names a file is an IMAGE"},
     {.word = "delta", .bit = for_delta, .min_operands = 2, .max_operands = 2,
      .count_problem = "delta takes two image files, OLD and NEW", .one_stdin = true, .run = run_delta,
      .usage = "kdsprint delta OLD NEW [-o FILE] [--short] [--utf8 | --raw]\n"

@@ -180,6 +180,18 @@ TEST(HostileInput, CheckWhoseFindingsCannotBeWrittenIsTrouble) {
     EXPECT_EQ(r.output, "kdsprint: cannot write the findings: No space left on device\n");
 }
 
+TEST(HostileInput, HelpAndVersionThatCannotBeWrittenSaySo) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    for (const char *args : {"--help", "help", "--version"}) {
+        run_result r = run_in(dir, std::string("$K ") + args + " >/dev/full");
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_EQ(r.output, std::string("kdsprint: cannot write ") + (args[2] == 'v' ? "the version" : "the help") +
+                                ": No space left on device\n")
+            << args;
+    }
+}
+
 TEST(HostileInput, CheckReadsStandardInputOnce) {
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
