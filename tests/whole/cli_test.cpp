@@ -508,6 +508,19 @@ TEST(CliText, UtfEightAndRawFormsOfThePlainText) {
     }
 }
 
+// As a new user tries it: the plain pipe finds the name under any locale, in a pipe and
+// with standard output a file.
+TEST(CliText, PlainPipeFindsTheNameUnderAnyLocale) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    for (const char *locale : {"C", "C.UTF-8"})
+        for (const char *how : {"$K " KDS_SOURCE_DIR "/samples/showcase.kds | grep -c \"Café Größe\"",
+                                "$K " KDS_SOURCE_DIR "/samples/showcase.kds > r.txt && grep -c \"Café Größe\" r.txt"}) {
+            run_result r = run_in(dir, std::string("export LC_ALL=") + locale + "; " + how);
+            EXPECT_EQ(r.output, "1\n") << locale << " " << how;
+        }
+}
+
 TEST(CliText, GrepFindsANameAndNoLineEndsWithCarriageReturnOrSpace) {
     for (const char *locale : {"C.UTF-8", "C"}) {
         const std::string report = "LC_ALL=" + std::string(locale) + " " + cli + " report " + showcase + " --utf8";

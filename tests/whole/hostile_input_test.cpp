@@ -170,6 +170,33 @@ TEST(HostileInput, OwnBytesWithControlCharactersOfAnImageAreNamed) {
     }
 }
 
+// A file name with control characters: the colour view's title and the page show them
+// as escapes, the delta report's title as '?', its date and time still those of the file.
+TEST(HostileInput, FileNamesInDeltaTitlesAreMadeHarmless) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string name = "o\x1b[2J\nx.kds";
+    std::ofstream(dir / name, std::ios::binary) << read_file(office_changed);
+    struct title_case {
+        std::string args;
+        std::string shows;
+    };
+    const title_case cases[] = {
+        {"delta --color=always n*.kds o*.kds", "o\\x1B[2J\\x0Ax.kds ("},
+        {"delta --html n*.kds o*.kds", "o\\x1B[2J\\x0Ax.kds"},
+        {"delta --raw n*.kds o*.kds", "o?[2J?x.kds ("},
+        {"delta n*.kds o*.kds", "o?[2J?x.kds ("},
+    };
+    std::ofstream(dir / "n.kds", std::ios::binary) << read_file(showcase);
+    for (const title_case &c : cases) {
+        run_result r = run_in(dir, "$K " + c.args);
+        EXPECT_EQ(r.status, 0) << c.args;
+        EXPECT_NE(r.output.find(c.shows), std::string::npos) << c.args << "\n" << r.output.substr(0, 400);
+        EXPECT_EQ(r.output.find("[2J\n"), std::string::npos) << c.args;
+        EXPECT_EQ(r.output.find("( )"), std::string::npos) << c.args;  // the dates are there
+    }
+}
+
 // ---- Output that cannot be written ---------------------------------------------------------
 
 TEST(HostileInput, CheckWhoseFindingsCannotBeWrittenIsTrouble) {
