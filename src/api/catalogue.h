@@ -85,7 +85,7 @@ struct rendered_value {
     unsigned length;
 };
 
-// Render `record` as the record (table, first, second) of image `db` read with `count`
+// Render `record` (record_bytes bytes) as the record (table, first, second) of image `db` read with `count`
 // (the low 8 bits of the read; 1 to 255). False when the table has no rendering or the
 // call could not run. No image is selected after it.
 bool render_record(void *db, uint16_t table, uint16_t first, uint16_t second, uint8_t count,

@@ -94,9 +94,11 @@ TEST(DoorCalls, EachThreadGetsWhatItGetsAlone) {
         },
         [&] {
             // The name of a station (table 55), rendered in the language of the new image.
-            const uint8_t name[] = "Reception";
+            alignas(8) uint8_t record[kds::catalogue::record_bytes] = {};
+            const char name[] = "Reception";
+            for (unsigned i = 0; i + 1 < sizeof name; ++i) record[2 * i] = static_cast<uint8_t>(name[i]);
             kds::catalogue::rendered_value v{};
-            if (!kds::catalogue::render_record(new_img, 55, 1, kds::catalogue::no_index, sizeof name - 1, name, v))
+            if (!kds::catalogue::render_record(new_img, 55, 1, kds::catalogue::no_index, sizeof name - 1, record, v))
                 return std::string("failed");
             return std::string(reinterpret_cast<const char *>(v.text), v.length);
         },
