@@ -514,7 +514,7 @@ TEST(CliOutput, TargetThatIsNoRegularFileIsWrittenInPlace) {
 TEST(CliOutput, NamedDescriptorIsWrittenThrough) {
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
-    const std::string report = report_of("report " + empty_image);
+    const std::string report = report_of("report --raw " + empty_image);
     const std::string image = " report " + empty_image + " -o ";
     const char *targets[] = {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "out", "./to-out"};
     for (const char *target : targets) {
@@ -539,7 +539,7 @@ TEST(CliOutput, NamedDescriptorIsWrittenThrough) {
 TEST(CliOutput, SharedFoldersAndFilesOfOtherUsers) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
     if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs setpriv(1) to run the tool as another user";
-    const std::string report = report_of("report " + empty_image);
+    const std::string report = report_of("report --raw " + empty_image);
     constexpr int root = 0, nobody = 65534, other = 65533;
     const std::string refused_link = "kdsprint: refusing to follow shared/r.txt: a symbolic link in the shared folder "
                                      "shared that belongs neither to you nor to the folder's owner\n";
@@ -647,7 +647,7 @@ TEST(CliOutput, SignalLeavesTheEarlierFileAndNoTemporaryFile) {
     EXPECT_NE(run_in(dir, "KDS_SIGNAL_AT_WRITE=9 " + preloaded + "$K report " + empty_image + " -o r.txt").status, 0);
     EXPECT_EQ(entries(dir), std::vector<std::string>{"r.txt"});
     // A signal that the caller ignores stays ignored, and the report is written.
-    const std::string report = report_of("report " + empty_image);
+    const std::string report = report_of("report --raw " + empty_image);
     for (const char *at : {"KDS_SIGNAL_AT_WRITE", "KDS_SIGNAL_AT_RENAME"}) {
         run_result r = run_in(dir, std::string("trap \"\" TERM; ") + at + "=15 KDS_NO_TMPFILE=1 " + preloaded + "$K report " +
                                        empty_image + " -o r.txt");
@@ -664,7 +664,7 @@ TEST(CliOutput, WritersAtOnceEachLeaveAWholeReport) {
     run_result r = run_in(dir, "for i in 1 2 3 4; do $K report " + sample +
                                    " -o r.txt & pids=\"$pids $!\"; done; for p in $pids; do wait $p || exit 1; done");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(read_file(dir / "r.txt"), report_of("report " + sample));
+    EXPECT_EQ(read_file(dir / "r.txt"), report_of("report --raw " + sample));
     EXPECT_EQ(entries(dir), std::vector<std::string>{"r.txt"});
 }
 
