@@ -79,10 +79,14 @@ bool read_image_file(const char *operand, std::string &text, file_identity &sour
 bool load_image(const char *operand, loaded_image &out) {
     std::string text;
     if (!read_image_file(operand, text, out.source)) return false;
-    std::string err;
-    out.image = parse_image_text(text, operand_label(operand), err);
-    if (out.image == nullptr) say("%s", err.c_str());
+    accs_load_errors errors;
+    out.image = accs_parse_image_errors(text.data(), text.size(), &errors);
+    if (out.image == nullptr) say_load_errors(operand_label(operand), load_errors(errors));
     return out.image != nullptr;
+}
+
+void say_load_errors(const char *label, const std::vector<check_finding> &errors) {
+    for (const check_finding &e : errors) say_as_is(finding_text(label, e, severity::error));
 }
 
 }  // namespace kds_cli

@@ -60,9 +60,9 @@ constexpr delta_view_row rows[] = {
 // clang-format on
 
 // Compare the two images into `inner` (null: into nothing), counted into `tally`.
-// Returns 1 when the comparison was reported whole.
-int compare(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
-            const kds::delta_sink *inner, delta_tally &tally, const kds::delta_form &form = {}) {
+// True when the comparison was reported whole.
+bool compare(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
+             const kds::delta_sink *inner, delta_tally &tally, const kds::delta_form &form = {}) {
     tallied_sink counted{&tally, inner};
     return kds::print_delta_to_sink(mode, old_db, new_db, old_name, new_name, tally_sink(counted), form);
 }
@@ -71,8 +71,8 @@ int compare(int mode, void *old_db, void *new_db, const char *old_name, const ch
 
 std::span<const delta_view_row> delta_views() { return rows; }
 
-int write_delta_view(view which, int mode, void *old_db, void *new_db, const char *old_name,
-                     const char *new_name, std::FILE *out, delta_tally &tally, const kds::delta_form &form) {
+bool write_delta_view(view which, int mode, void *old_db, void *new_db, const char *old_name,
+                      const char *new_name, std::FILE *out, delta_tally &tally, const kds::delta_form &form) {
     if (which == view::quiet) return compare(mode, old_db, new_db, old_name, new_name, nullptr, tally);
     if (which == view::plain) {
         // The delta report file, written by the library into the stream and counted beside it.
@@ -80,12 +80,17 @@ int write_delta_view(view which, int mode, void *old_db, void *new_db, const cha
         const kds::delta_sink counter = tally_sink(counted);
         return kds::print_delta_to_stream(mode, old_db, new_db, old_name, new_name, out, &counter, form);
     }
-    if (out == nullptr) return 0;
+    if (out == nullptr) return false;
     for (const delta_view_row &row : rows) {
         if (row.which != which) continue;
         view_state s;
         s.out = out;
         s.tally = &tally;
+        s.name = new_name;
+        s.db = new_db;
+        s.old_name = old_name;
+        s.old_db = old_db;
+        s.mode = mode;
         kds::delta_sink sink{};
         const bool takes_events = row.make(s, sink);
         const std::string old_shown = old_name != nullptr ? shown_text(old_name) : "";
@@ -95,11 +100,11 @@ int write_delta_view(view which, int mode, void *old_db, void *new_db, const cha
             titled = {.old_title = old_name != nullptr ? old_shown.c_str() : nullptr,
                       .new_title = new_name != nullptr ? new_shown.c_str() : nullptr};
         const bool compared =
-            compare(mode, old_db, new_db, old_name, new_name, takes_events ? &sink : nullptr, tally, titled) == 1;
+            compare(mode, old_db, new_db, old_name, new_name, takes_events ? &sink : nullptr, tally, titled);
         const bool written = row.finish(s, compared);
-        return std::fflush(out) == 0 && written ? 1 : 0;
+        return std::fflush(out) == 0 && written;
     }
-    return 0;
+    return false;
 }
 
 }  // namespace kds_cli

@@ -25,8 +25,8 @@ void title(void *context, const delta_title &t) {
 
 void realign(void *context) { filter_of(context).inner.realign(filter_of(context).inner.context); }
 
-void headings(void *context, const delta_line *lines, unsigned count, bool before_lost_line) {
-    filter_of(context).inner.headings(filter_of(context).inner.context, lines, count, before_lost_line);
+void headings(void *context, const delta_line *lines, unsigned count) {
+    filter_of(context).inner.headings(filter_of(context).inner.context, lines, count);
 }
 
 void lost_line(void *context, delta_line line) {

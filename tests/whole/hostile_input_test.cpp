@@ -53,7 +53,7 @@ TEST(HostileInput, ImageBeyondTheLimitIsRefusedWhereverItComesFrom) {
     run_result r = run_in(dir, "truncate -s 268435456 big.kds && $K check -q big.kds");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.output.find(too_large), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.rfind("kdsprint: big.kds:1:1: ", 0), 0u) << r.output;
+    EXPECT_EQ(r.output.rfind("big.kds:1:1: error: ", 0), 0u) << r.output;
 }
 
 TEST(HostileInput, LoaderRefusesAFileBeyondTheLimit) {
@@ -88,7 +88,7 @@ TEST(HostileInput, MessagesAboutLongNamesKeepTheirReason) {
     std::ofstream(deep + "/bad.kds") << "kds-image 1\nfrobnicate 3\n";
     run_result r = run_command(cli + " report " + deep + "/bad.kds");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.output, "kdsprint: " + deep + "/bad.kds:2:1: unknown statement \"frobnicate\"\n");
+    EXPECT_EQ(r.output, deep + "/bad.kds:2:1: error: unknown statement \"frobnicate\"\n");
 
     // An output of more than 1,200 characters in a folder that does not exist.
     std::string missing = dir / "missing";
@@ -113,11 +113,11 @@ TEST(HostileInput, MessagesShowControlCharactersAsEscapes) {
     };
     const message_case cases[] = {
         {"kds-image 1\n\x1b]0;pwned\x07\x1b[2J\n", "report i.kds", 2,
-         "kdsprint: i.kds:2:1: unknown statement \"\\x1B]0;pwned\\x07\\x1B[2J\"\n"},
+         "i.kds:2:1: error: unknown statement \"\\x1B]0;pwned\\x07\\x1B[2J\"\n"},
         {"kds-image 1\nx\x01\x1f\x7fy\n", "report i.kds", 2,
-         "kdsprint: i.kds:2:1: unknown statement \"x\\x01\\x1F\\x7Fy\"\n"},
+         "i.kds:2:1: error: unknown statement \"x\\x01\\x1F\\x7Fy\"\n"},
         {"kds-image 1\nx\xc2\x80\xc2\x9f\xe2\x80\xaey\xe2\x81\xa6\n", "check i.kds", 2,
-         "kdsprint: i.kds:2:1: unknown statement \"x\\u0080\\u009F\\u202Ey\\u2066\"\n"},
+         "i.kds:2:1: error: unknown statement \"x\\u0080\\u009F\\u202Ey\\u2066\"\n"},
         {"", "report \"$(printf \"new\\nline\\x1b[2J\\xe2\\x80\\xae\\x9b.kds\")\"", 2,
          "kdsprint: new\\x0Aline\\x1B[2J\\u202E\\x9B.kds: No such file or directory\n"},
     };
