@@ -91,8 +91,9 @@ _kdsprint() {
     fi
     case $option in
     --output)
+        # Any file but an image: the tool refuses to overwrite one.
         compopt -o filenames 2>/dev/null
-        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -f -X '*.[kK][dD][sS]' -- "$cur")
         ;;
     --directory)
         compopt -o filenames 2>/dev/null

@@ -110,7 +110,7 @@ int run_batch(const command_line &line) {
         std::printf("%zu written, %zu differed, %zu failed\n", done, differed, failed);
     else
         std::printf("%zu written, %zu failed\n", done, failed);
-    if (std::fflush(stdout) != 0) return exit_trouble;
+    if (!standard_output_written("the count of the reports")) return exit_trouble;
     // All went well, or: with --exit-code, any pair differed (1) or anything failed (2);
     // without, anything failed (1).
     if (line.exit_code) return failed != 0 ? exit_trouble : differed != 0 ? exit_differ : exit_ok;
