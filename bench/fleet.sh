@@ -10,7 +10,8 @@
 # today's image into a folder, and the delta report of yesterday's image against
 # today's with --exit-code (1: the reports differ, which is no failure). It runs the
 # night twice, and prints installations per second, the time of the whole night and how
-# many installations differed, the two side by side:
+# many installations differed, the two side by side (and checks that both wrote the
+# same files):
 #   1. one process per installation (xargs -P), every report written with -o FILE, each
 #      file synced to the disk on its own;
 #   2. one tool run for the reports and one for the deltas (report IMAGE... -d DIR and
@@ -134,5 +135,8 @@ echo "$count installations (seed $seed) on $(lscpu | sed -n 's/^Model name: *//p
      "$(df -T "$work" | awk 'NR == 2 { print $2 }') file system, load $(cut -d' ' -f1-3 /proc/loadavg)"
 night per_installation "one process per installation, -o FILE each synced:"
 night in_runs "one run of many images, a worker per core:"
+# Both ways write the same files.
+diff -rq "$work/reports-per_installation" "$work/reports-in_runs" >&2 ||
+    { echo "the two nights wrote different files" >&2; exit 1; }
 awk '{ r[NR] = $1 } END { printf "runs of many images: %.1f times the installations per second\n", r[2] / r[1] }' \
     "$work/rate-per_installation" "$work/rate-in_runs"
