@@ -23,11 +23,12 @@ namespace kds_cli {
 
 namespace {
 
-// The memory the workers and the tool share: the next report to take, then each
-// report's result.
+// The memory the workers and the tool share: the next report to take, then for each
+// report its result and the worker that took it.
 struct shared_results {
     std::atomic<std::size_t> next;
-    item_result results[1];
+    item_result *results;
+    pid_t *taker;
 };
 static_assert(std::atomic<std::size_t>::is_always_lock_free, "workers share the counter without a lock");
 
@@ -38,14 +39,31 @@ static_assert(std::atomic<std::size_t>::is_always_lock_free, "workers share the 
     // A worker does not outlive the tool, which alone puts the files in place.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != tool) _exit(1);
+    const pid_t self = getpid();
     for (;;) {
         const std::size_t i = shared.next.fetch_add(1);
         if (i >= count) break;
+        shared.taker[i] = self;
         shared.results[i] = item_result::taken;
         shared.results[i] = render(first + i);
     }
     std::fflush(stderr);
     _exit(0);
+}
+
+// Start a worker; false when none could be started, after saying why.
+bool start_worker(shared_results &shared, std::size_t count, std::size_t first,
+                  const std::function<item_result(std::size_t)> &render, std::vector<pid_t> &workers) {
+    const pid_t tool = getpid();
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) work(shared, count, first, render, tool);
+    if (pid < 0) {
+        say("cannot start a worker process: %s", std::strerror(errno));
+        return false;
+    }
+    workers.push_back(pid);
+    return true;
 }
 
 }  // namespace
@@ -62,7 +80,7 @@ void run_workers(unsigned jobs, std::size_t first, std::span<item_result> result
                  const std::function<item_result(std::size_t)> &render, const std::function<const char *(std::size_t)> &label) {
     const std::size_t count = results.size();
     if (count == 0) return;
-    const std::size_t size = sizeof(shared_results) + count * sizeof(item_result);
+    const std::size_t size = sizeof(shared_results) + count * (sizeof(item_result) + sizeof(pid_t)) + alignof(pid_t);
     void *memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) {
         say("cannot share the work among processes: %s", std::strerror(errno));
@@ -70,34 +88,44 @@ void run_workers(unsigned jobs, std::size_t first, std::span<item_result> result
         return;
     }
     auto *shared = new (memory) shared_results{};
+    shared->taker = reinterpret_cast<pid_t *>(static_cast<char *>(memory) + sizeof(shared_results));
+    shared->results = reinterpret_cast<item_result *>(shared->taker + count);
     std::fill_n(shared->results, count, item_result::waiting);
-    std::fflush(nullptr);
     std::vector<pid_t> workers;
-    for (std::size_t w = 0; w < jobs && w < count; ++w) {
-        const pid_t tool = getpid();
-        const pid_t pid = fork();
-        if (pid == 0) work(*shared, count, first, render, tool);
+    for (std::size_t w = 0; w < jobs && w < count; ++w)
+        if (!start_worker(*shared, count, first, render, workers)) break;
+    // A worker that ends by a signal fails the report it was rendering; another takes
+    // its place while reports are left.
+    while (!workers.empty()) {
+        int status = 0;
+        const pid_t pid = waitpid(-1, &status, 0);
         if (pid < 0) {
-            if (workers.empty()) say("cannot start a worker process: %s", std::strerror(errno));
+            if (errno == EINTR) continue;
             break;
         }
-        workers.push_back(pid);
-    }
-    int ended_by = 0;  // a signal that ended a worker
-    for (pid_t pid : workers) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        const auto ended = std::find(workers.begin(), workers.end(), pid);
+        if (ended == workers.end()) continue;
+        workers.erase(ended);
+        if (!WIFSIGNALED(status) && !(WIFEXITED(status) && WEXITSTATUS(status) != 0)) continue;
+        bool took = false;  // a worker that ends before it takes a report is not replaced
+        for (std::size_t i = 0; i < count; ++i) {
+            if (shared->taker[i] != pid || shared->results[i] != item_result::taken) continue;
+            took = true;
+            if (WIFSIGNALED(status))
+                say("%s: no report: its worker process ended by signal %d (%s)", label(first + i), WTERMSIG(status),
+                    strsignal(WTERMSIG(status)));
+            else
+                say("%s: no report: its worker process ended with status %d", label(first + i), WEXITSTATUS(status));
+            shared->results[i] = item_result::failed;
         }
-        if (WIFSIGNALED(status)) ended_by = WTERMSIG(status);
+        if (took && shared->next.load() < count) start_worker(*shared, count, first, render, workers);
     }
     for (std::size_t i = 0; i < count; ++i) {
         results[i] = shared->results[i];
-        if (results[i] == item_result::taken)
-            say("%s: no report: its worker process ended by signal %d (%s)", label(first + i), ended_by,
-                strsignal(ended_by));
-        else if (results[i] == item_result::waiting)
+        if (results[i] == item_result::waiting || results[i] == item_result::taken) {
             say("%s: no report: no worker process was left to render it", label(first + i));
-        if (results[i] == item_result::taken || results[i] == item_result::waiting) results[i] = item_result::failed;
+            results[i] = item_result::failed;
+        }
     }
     munmap(memory, size);
 }

@@ -207,3 +207,31 @@ TEST(Batch, SignalLeavesEveryTargetOldOrNewAndNoTemporaryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A worker that ends by a signal while it renders (each worker here, at its first write)
+// fails the report it was rendering, names it, and another worker takes its place for
+// the reports left; the targets stay as they were.
+TEST(Batch, WorkerThatEndsByASignalFailsItsReportAndIsReplaced) {
+    const std::string preloaded = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 LD_PRELOAD=" KDS_INTERRUPTED_CALLS;
+    for (const char *jobs : {"1", "2"}) {
+        scratch_dir dir;
+        ASSERT_TRUE(dir.ok());
+        make_fleet(dir);
+        std::ofstream(dir / "out/b.txt") << "the earlier report\r\n";
+        const kds_test::command_result r =
+            run_in(dir, "KDS_SIGNAL_AT_WRITE=6 " + preloaded + " $K report a.kds b.kds c.kds -d out -j " + jobs);
+        EXPECT_EQ(r.status, 1) << jobs;
+        for (const char *image : {"a.kds", "b.kds", "c.kds"})
+            EXPECT_NE(r.output.find(std::string("kdsprint: ") + image +
+                                    ": no report: its worker process ended by signal 6 (Aborted)\n"),
+                      std::string::npos)
+                << jobs << "\n" << r.output;
+        EXPECT_TRUE(r.output.ends_with("\n0 written, 3 failed\n")) << r.output;
+        EXPECT_EQ(names_of(files_in(dir, "out")), std::vector<std::string>{"b.txt"});
+        EXPECT_EQ(read_file(dir / "out/b.txt"), "the earlier report\r\n");
+    }
+}
+
+}  // namespace
