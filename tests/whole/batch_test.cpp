@@ -3,11 +3,14 @@
 // status; the same files whatever the number of workers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -232,6 +235,40 @@ TEST(Batch, WorkerThatEndsByASignalFailsItsReportAndIsReplaced) {
         EXPECT_EQ(names_of(files_in(dir, "out")), std::vector<std::string>{"b.txt"});
         EXPECT_EQ(read_file(dir / "out/b.txt"), "the earlier report\r\n");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The files of a run are made safe together: one sync of the file system once all are
+// written, then every rename, then a sync of the folder, and no sync of a single file;
+// also when the run has more reports than it may hold files open, in rounds.
+TEST(Batch, FilesOfARunAreSyncedOnceThenRenamed) {
+    if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "no strace(1) to watch the tool's calls";
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    make_fleet(dir);
+    ASSERT_EQ(run_in(dir, "for i in $(seq 10 49); do cp " + samples + "empty.kds n$i.kds; done").status, 0);
+    const kds_test::command_result r = run_in(
+        dir, "ulimit -n 80; strace -f -qq -o calls -e trace=fsync,fdatasync,syncfs,renameat,renameat2,rename "
+             "$K report n*.kds -d out -j 3");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "40 written, 0 failed\n");
+    EXPECT_EQ(files_in(dir, "out").size(), 40u);
+    // The calls in order, by name: syncfs, 40 renames, fsync of the folder.
+    std::string calls;
+    std::istringstream trace(read_file(dir / "calls"));
+    for (std::string line; std::getline(trace, line);) {
+        const std::size_t name = line.find_first_not_of("0123456789 ");
+        if (name != std::string::npos && line.find(" = 0", name) != std::string::npos)
+            calls += line.substr(name, line.find('(', name) - name) + " ";
+    }
+    std::string expected = "syncfs ";
+    for (int i = 0; i < 40; ++i) expected += "renameat ";
+    expected += "fsync ";
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(read_file(dir / "out/n10.txt"), run_in(dir, "$K report n10.kds --raw").output);
 }
 
 }  // namespace
