@@ -2,6 +2,7 @@
 #include "batch_items.h"
 
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -19,11 +20,17 @@ namespace {
 
 constexpr std::string_view image_ending = ".kds";
 
+// Whether `file` ends in ".kds", in any case (".KDS" too).
+bool has_image_ending(std::string_view file) {
+    return file.size() >= image_ending.size() &&
+           strncasecmp(file.data() + file.size() - image_ending.size(), image_ending.data(), image_ending.size()) == 0;
+}
+
 // NAME: the file name of `path` without its folders and its ".kds".
 std::string name_of(std::string_view path) {
     const std::size_t slash = path.find_last_of('/');
     std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (file.ends_with(image_ending)) file.remove_suffix(image_ending.size());
+    if (has_image_ending(file)) file.remove_suffix(image_ending.size());
     return std::string(file);
 }
 
@@ -34,8 +41,8 @@ std::string in_folder(std::string_view folder, std::string_view file) {
     return path;
 }
 
-// The image files of `folder`, by file name: every name ending in ".kds" that is not
-// hidden. False when the folder cannot be read, after saying why.
+// The image files of `folder`, by file name: every name ending in ".kds" (".KDS") that
+// is not hidden. False when the folder cannot be read, after saying why.
 bool images_in(const char *folder, std::map<std::string, std::string> &files) {
     DIR *dir = opendir(folder);
     if (dir == nullptr) {
@@ -45,7 +52,7 @@ bool images_in(const char *folder, std::map<std::string, std::string> &files) {
     errno = 0;
     while (const dirent *entry = readdir(dir)) {
         const std::string_view file = entry->d_name;
-        if (file.starts_with('.') || !file.ends_with(image_ending)) continue;
+        if (file.starts_with('.') || !has_image_ending(file)) continue;
         files.emplace(std::string(file), in_folder(folder, file));
     }
     const int reason = errno;

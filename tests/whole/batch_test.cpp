@@ -52,7 +52,8 @@ void make_fleet(const scratch_dir &dir) {
         "cp " + samples + "office.kds a.kds && cp " + samples + "showcase.kds b.kds && cp " + samples +
         "office-changed.kds c.kds && printf \"kds-image 1\\nfrob\\n\" > bad.kds && mkdir -p out sub old new && "
         "cp a.kds sub/a.kds && cp a.kds old/x.kds && cp c.kds new/x.kds && cp b.kds old/y.kds && cp b.kds new/y.kds && "
-        "cp a.kds old/gone.kds && cp c.kds new/added.kds && printf notes > new/notes.txt";
+        "cp a.kds old/gone.kds && cp c.kds new/added.kds && printf notes > new/notes.txt && cp a.kds old/Z.KDS && "
+        "cp a.kds new/Z.KDS && cp a.kds new/.hidden.kds";
     ASSERT_EQ(run_in(dir, script).status, 0);
 }
 
@@ -74,15 +75,16 @@ TEST(Batch, EachRunWritesItsFilesAndCountsThem) {
         {"$K report --json a.kds b.kds -d out", 0, "report --json", {"a.jsonl", "b.jsonl"}, "2 written, 0 failed", {}},
         {"$K report --html a.kds --directory=out", 0, "report --html", {"a.html"}, "1 written, 0 failed", {}},
         // pairs: a name on one side only is said and fails; a file that is no image is no name
-        {"$K delta --pairs old new -d out", 1, "delta", {"x.delta.txt", "y.delta.txt"}, "2 written, 1 differed, 2 failed",
+        {"$K delta --pairs old new -d out", 1, "delta", {"Z.delta.txt", "x.delta.txt", "y.delta.txt"},
+         "3 written, 1 differed, 2 failed",
          {"kdsprint: old/gone.kds: no image of that name in new; no delta written",
           "kdsprint: new/added.kds: no image of that name in old; no delta written"}},
-        {"$K delta --pairs old new -d out --exit-code --stat", 2, "delta --stat", {"x.delta.txt", "y.delta.txt"},
-         "2 written, 1 differed, 2 failed", {}},
+        {"$K delta --pairs old new -d out --exit-code --stat", 2, "delta --stat",
+         {"Z.delta.txt", "x.delta.txt", "y.delta.txt"}, "3 written, 1 differed, 2 failed", {}},
         {"rm old/gone.kds new/added.kds; $K delta --pairs old new -d out --exit-code", 1, "delta",
-         {"x.delta.txt", "y.delta.txt"}, "2 written, 1 differed, 0 failed", {}},
+         {"Z.delta.txt", "x.delta.txt", "y.delta.txt"}, "3 written, 1 differed, 0 failed", {}},
         {"rm old/gone.kds new/added.kds old/x.kds new/x.kds; $K delta --pairs --exit-code old new -d out --json", 0, "delta --json",
-         {"y.delta.jsonl"}, "1 written, 0 differed, 0 failed", {}},
+         {"Z.delta.jsonl", "y.delta.jsonl"}, "2 written, 0 differed, 0 failed", {}},
         // two images of one name: refused before any work
         {"$K report a.kds b.kds sub/a.kds -d out", 2, "", {}, "",
          {"kdsprint: a.kds and sub/a.kds would both be written to out/a.txt"}},
@@ -120,8 +122,12 @@ TEST(Batch, EachRunWritesItsFilesAndCountsThem) {
         for (const auto &[name, bytes] : written) {
             if (name == "a.txt" && c.script.starts_with("ln ")) continue;  // the image, kept
             const std::string base = name.substr(0, name.find('.'));
-            const std::string images =
-                c.single.starts_with("delta") ? "old/" + base + ".kds new/" + base + ".kds" : base + ".kds";
+            // an image of the pairs may end in ".KDS"
+            const auto image = [&](const std::string &folder) {
+                return std::filesystem::exists(dir / (folder + base + ".kds")) ? folder + base + ".kds"
+                                                                               : folder + base + ".KDS";
+            };
+            const std::string images = c.single.starts_with("delta") ? image("old/") + " " + image("new/") : image("");
             const auto ref = run_in(dir, "$K " + c.single + " " + images + " -o ref.out");
             EXPECT_EQ(ref.status, 0) << c.single << "\n" << ref.output;
             EXPECT_EQ(bytes, read_file(dir / "ref.out")) << c.script << ": " << name << " against " << c.single;
@@ -177,7 +183,7 @@ TEST(Batch, OneWorkerAndFourWriteTheSameFiles) {
         std::sort(lines.begin(), lines.end());
         said[jobs] = lines;
     }
-    EXPECT_EQ(names_of(written["1"]), (std::vector<std::string>{"d", "d/x.delta.html", "d/x.delta.txt",
+    EXPECT_EQ(names_of(written["1"]), (std::vector<std::string>{"d", "d/Z.delta.html", "d/Z.delta.txt", "d/x.delta.html", "d/x.delta.txt",
                                                                  "d/y.delta.html", "d/y.delta.txt", "r", "r/a.jsonl",
                                                                  "r/b.jsonl", "r/c.jsonl"}));
     EXPECT_TRUE(written["1"] == written["4"]);
