@@ -24,6 +24,16 @@ int sync_folder(int folder, bool whole_file_system) {
     return reason;
 }
 
+// Remove the temporary file of a report that is not put in place. Its name stays
+// guarded until the run releases all of them at once, so that a run whose every report
+// failed does not search the guarded names once for each.
+void drop_temporary(std::unique_ptr<output_target> &target) {
+    if (target == nullptr) return;
+    if (!target->temp_name.empty()) unlinkat(target->folder, target->temp_name.c_str(), 0);
+    target->temp_name.clear();
+    target.reset();
+}
+
 }  // namespace
 
 void prepare_targets(std::span<const batch_item> items, std::span<const file_identity> images,
@@ -51,7 +61,7 @@ void close_targets(batch_targets &targets, std::span<bool> written) {
 void finish_targets(batch_targets &targets, std::span<bool> written) {
     // A report that was not written leaves its target as it was.
     for (std::size_t i = 0; i < targets.open.size(); ++i)
-        if (!written[i]) targets.open[i].reset();
+        if (!written[i]) drop_temporary(targets.open[i]);
     // Every file system that holds a target, synced once: the reports are on the disk
     // before any takes the place of an earlier one.
     std::vector<dev_t> synced;
@@ -61,8 +71,11 @@ void finish_targets(batch_targets &targets, std::span<bool> written) {
         synced.push_back(identity.device);
         if (int reason = sync_folder(folder, true); reason != 0) {
             say("cannot write the reports of this run to the disk: %s", std::strerror(reason));
-            for (std::size_t i = 0; i < written.size(); ++i) written[i] = false;
-            targets.open.clear();
+            for (std::size_t i = 0; i < written.size(); ++i) {
+                written[i] = false;
+                drop_temporary(targets.open[i]);
+            }
+            release_names();
             return;
         }
     }
