@@ -200,19 +200,19 @@ TEST(Batch, SignalLeavesEveryTargetOldOrNewAndNoTemporaryFile) {
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
     make_fleet(dir);
-    ASSERT_EQ(run_in(dir, "for i in $(seq 10 49); do cp b.kds n$i.kds; echo earlier > out/n$i.txt; done").status, 0);
+    ASSERT_EQ(run_in(dir, "for i in $(seq 10 49); do cp b.kds sig$i.kds; echo earlier > out/sig$i.txt; done").status, 0);
     const std::string report = run_in(dir, "$K report b.kds --raw").output;
     for (const char *moment : {"0.02", "0.05", "0.1", "0.2", "0.4"}) {
-        run_in(dir, std::string("$K report n*.kds -d out -j 3 & sleep ") + moment + "; kill -TERM $!; wait");
+        run_in(dir, std::string("$K report sig*.kds -d out -j 3 & sleep ") + moment + "; kill -TERM $!; wait");
         for (const auto &[name, bytes] : files_in(dir, "out")) {
             EXPECT_FALSE(name.starts_with(".kdsprint-")) << moment;
             EXPECT_TRUE(bytes == "earlier\n" || bytes == report) << moment << ": " << name;
         }
         EXPECT_EQ(files_in(dir, "out").size(), 40u) << moment;
-        ASSERT_EQ(run_in(dir, "for i in $(seq 10 49); do echo earlier > out/n$i.txt; done").status, 0);
+        ASSERT_EQ(run_in(dir, "for i in $(seq 10 49); do echo earlier > out/sig$i.txt; done").status, 0);
     }
     // No worker is left behind: each ends with the tool.
-    EXPECT_EQ(run_in(dir, "sleep 0.5; pgrep -f \"^" + cli + " report n\"").output, "");
+    EXPECT_EQ(run_in(dir, "sleep 0.5; pgrep -f \"^" + cli + " report sig\"").output, "");
 }
 
 }  // namespace
@@ -257,7 +257,8 @@ TEST(Batch, FilesOfARunAreSyncedOnceThenRenamed) {
     make_fleet(dir);
     ASSERT_EQ(run_in(dir, "for i in $(seq 10 49); do cp " + samples + "empty.kds n$i.kds; done").status, 0);
     const kds_test::command_result r = run_in(
-        dir, "ulimit -n 80; strace -f -qq -o calls -e trace=fsync,fdatasync,syncfs,renameat,renameat2,rename "
+        // (the leak check of a sanitizer build cannot run under strace)
+        dir, "ulimit -n 80; ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o calls -e trace=fsync,fdatasync,syncfs,renameat,renameat2,rename "
              "$K report n*.kds -d out -j 3");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "40 written, 0 failed\n");
