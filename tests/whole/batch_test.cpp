@@ -28,7 +28,7 @@ const std::string samples = KDS_SOURCE_DIR "/samples/";
 
 // Run a bash script in `dir`, with $K standing for the tool.
 kds_test::command_result run_in(const scratch_dir &dir, const std::string &script) {
-    return kds_test::run_command("cd " + dir.path() + " && K=" + cli + " bash -c '" + script + "'");
+    return kds_test::run_script_in(dir.path(), cli, script);
 }
 
 // The files under `folder` of `dir` with their bytes, by path relative to the folder.
