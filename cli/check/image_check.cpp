@@ -30,6 +30,25 @@ bool find_unread_form(const accs_statement &s, std::vector<check_finding> &out) 
     return true;
 }
 
+// A record at a first index outside every range at which the report reads its table:
+// no list of the report shows it. Returns true when it is.
+bool find_unvisited_index(const accs_statement &s, std::vector<check_finding> &out) {
+    if (s.first == catalogue::no_index) return false;
+    const std::vector<catalogue::index_range> ranges = catalogue::index_ranges(s.table);
+    if (ranges.empty()) return false;
+    std::string read_at;
+    for (const catalogue::index_range &r : ranges) {
+        if (s.first >= r.first && s.first <= r.last) return false;
+        if (!read_at.empty()) read_at.append(" and ");
+        read_at.append(std::to_string(r.first)).append(" to ").append(std::to_string(r.last));
+    }
+    out.push_back({s.line, s.column,
+                   "record " + std::to_string(s.table) + " " + index_text(s.first) + " " + index_text(s.second) +
+                       ", which no list of the report shows: it reads table " + std::to_string(s.table) +
+                       " only at indexes " + read_at});
+    return true;
+}
+
 }  // namespace
 
 std::string finding_text(const char *name, const check_finding &f) {
@@ -51,7 +70,7 @@ std::vector<check_finding> check_image(const accs_image *image) {
                                                    ", which the report never reads"});
             continue;
         }
-        if (s.kind == ACCS_REC && find_unread_form(s, found)) continue;
+        if (s.kind == ACCS_REC && (find_unread_form(s, found) || find_unvisited_index(s, found))) continue;
         find_in_record(db, s, found);
     }
     std::stable_sort(found.begin(), found.end(),

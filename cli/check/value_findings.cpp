@@ -155,6 +155,139 @@ void find_unknown_module(const accs_statement &s, std::vector<check_finding> &ou
                        " and its ports; the values it knows: " + value_list(known)});
 }
 
+// ---------------------------------------------------------------------------------
+// What the rendering prints
+
+// The report's text between double quotes, a byte outside printable ASCII as \xNN.
+std::string quoted(const uint8_t *text, std::size_t length) {
+    std::string q = "\"";
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] >= 0x20 && text[i] < 0x7F && text[i] != '"' && text[i] != '\\') {
+            q += static_cast<char>(text[i]);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", text[i]);
+            q += hex;
+        }
+    }
+    return q + "\"";
+}
+std::string quoted(const catalogue::rendered_value &line) { return quoted(line.text, line.length); }
+
+// The record's bytes in a zeroed record buffer, as the report reads them.
+struct record_copy {
+    alignas(8) uint8_t bytes[catalogue::record_bytes] = {};
+    explicit record_copy(const accs_statement &s) {
+        if (s.length > 0) std::memcpy(bytes, s.bytes, std::min(s.length, sizeof bytes));
+    }
+};
+
+constexpr uint8_t text_end = 0xFF;
+
+// A 0xFF in a text, which ends the text there although more of it follows: the finding
+// stands at the byte, and says what the report prints.
+void find_cut_text(void *db, const accs_statement &s, std::vector<check_finding> &out) {
+    record_copy record(s);
+    const std::size_t end = std::min({s.length, sizeof record.bytes, std::size_t{formatter_count(s)}});
+    for (std::size_t i = 0; i + 1 < end; ++i) {
+        if (record.bytes[i] != text_end || record.bytes[i + 1] == 0 || record.bytes[i + 1] == text_end) continue;
+        const catalogue::rendered_value as_is = render_record(db, s, record.bytes);
+        record.bytes[i] = stand_in;
+        const catalogue::rendered_value whole = render_record(db, s, record.bytes);
+        record.bytes[i] = text_end;
+        if (whole.length <= as_is.length + 1) continue;
+        out.push_back({s.line, column_of_byte(s, i),
+                       "byte 0xFF ends the text here, before the rest of it: the report prints " + quoted(as_is)});
+        return;
+    }
+}
+
+// A read count larger than the record's bytes: the report reads the missing bytes as 0
+// and prints them as NUL bytes.
+void find_count_past_data(void *db, const accs_statement &s, std::vector<check_finding> &out) {
+    if (formatter_count(s) <= s.length) return;
+    record_copy record(s);
+    const catalogue::rendered_value line = render_record(db, s, record.bytes);
+    const uint8_t *nul = std::find(line.text, line.text + line.length, 0);
+    if (nul == line.text + line.length) return;
+    out.push_back({s.line, s.column,
+                   "count " + std::to_string(formatter_count(s)) + " is larger than the record's " +
+                       std::to_string(s.length) + " bytes: the report prints " +
+                       quoted(line.text, static_cast<std::size_t>(nul - line.text)) + " and NUL bytes after it"});
+}
+
+// A text longer than its column where another column follows it on the line.
+void find_long_text(void *db, const accs_statement &s, std::vector<check_finding> &out) {
+    const unsigned width = catalogue::column_width(s.table);
+    if (width == 0) return;
+    record_copy record(s);
+    catalogue::rendered_value line = render_record(db, s, record.bytes);
+    while (line.length > 0 && line.text[line.length - 1] == ' ') --line.length;  // a padded text's spaces
+    if (line.length <= width) return;
+    out.push_back({s.line, s.column,
+                   "the report prints " + quoted(line) + ", " + std::to_string(line.length) +
+                       " characters in a column of " + std::to_string(width) +
+                       ": it runs into the next column"});
+}
+
+// A value with more characters than the fixed width of its rendering.
+void find_past_width(void *db, const accs_statement &s, std::vector<check_finding> &out) {
+    const unsigned width = catalogue::rendering_width(s.table, s.first, s.second);
+    if (width == 0) return;
+    record_copy record(s);
+    const catalogue::rendered_value line = render_record(db, s, record.bytes);
+    if (line.length <= width) return;
+    out.push_back({s.line, s.column,
+                   "the report prints " + quoted(line) + ", " + std::to_string(line.length) +
+                       " characters where its column has " + std::to_string(width)});
+}
+
+// A date or time with a part missing or a part that cannot be.
+void find_date_time(void *db, const accs_statement &s, std::vector<check_finding> &out) {
+    const catalogue::value_form form = catalogue::form_of(s.table);
+    if (form == catalogue::value_form::other) return;
+    const bool date = form == catalogue::value_form::date;
+    const unsigned *elements = date ? catalogue::date_elements : catalogue::time_elements;
+    static constexpr const char *date_parts[3] = {"day", "month", "year"};
+    static constexpr const char *time_parts[3] = {"hours", "minutes", "seconds"};
+    static constexpr unsigned date_low[3] = {1, 1, 0}, date_high[3] = {31, 12, 99};
+    static constexpr unsigned time_low[3] = {0, 0, 0}, time_high[3] = {23, 59, 59};
+    std::string wrong;
+    unsigned column = s.column;
+    for (unsigned p = 0; p < 3; ++p) {
+        const std::string part = date ? date_parts[p] : time_parts[p];
+        const std::size_t at = 2 * elements[p];
+        if (at + 1 >= s.length) {
+            if (!wrong.empty()) wrong.append(", ");
+            wrong.append("no ").append(part);
+            continue;
+        }
+        const unsigned v = catalogue::record_element(s.bytes, elements[p]);
+        if (v >= (date ? date_low : time_low)[p] && v <= (date ? date_high : time_high)[p]) continue;
+        if (wrong.empty()) column = column_of_byte(s, at);
+        if (!wrong.empty()) wrong.append(", ");
+        wrong.append(part).append(" ").append(std::to_string(v));
+    }
+    if (wrong.empty()) return;
+    record_copy record(s);
+    out.push_back({s.line, column,
+                   std::string(date ? "a date" : "a time") + " with " + wrong + ": the report prints " +
+                       quoted(render_record(db, s, record.bytes))});
+}
+
+// A flag value other than its two codes, which the report shows as one of them.
+void find_two_codes(void *db, const accs_statement &s, std::vector<check_finding> &out) {
+    uint16_t off = 0, on = 0;
+    if (s.length < 2 || !catalogue::two_codes(s.table, off, on)) return;
+    const uint16_t v = catalogue::record_element(s.bytes, 0);
+    if (v == off || v == on) return;
+    record_copy record(s);
+    out.push_back({s.line, column_of_byte(s, 0),
+                   "table " + std::to_string(s.table) + " value " + std::to_string(v) + " is neither of its codes " +
+                       std::to_string(off) + " and " + std::to_string(on) + ": the report prints " +
+                       quoted(render_record(db, s, record.bytes))});
+}
+
 }  // namespace
 
 void find_language(void *db, const std::vector<accs_statement> &statements, std::vector<check_finding> &out) {
@@ -174,7 +307,16 @@ void find_language(void *db, const std::vector<accs_statement> &statements, std:
 
 void find_in_record(void *db, const accs_statement &s, std::vector<check_finding> &out) {
     if (formatter_count(s) != 0) {
-        if (catalogue::has_rendering(s.table)) find_controls(db, s, out);
+        if (catalogue::has_rendering(s.table)) {
+            const std::size_t before = out.size();
+            find_count_past_data(db, s, out);
+            if (out.size() == before) find_controls(db, s, out);  // the NUL bytes past the data are that finding's
+            find_cut_text(db, s, out);
+            find_long_text(db, s, out);
+            find_past_width(db, s, out);
+            find_date_time(db, s, out);
+            find_two_codes(db, s, out);
+        }
         find_unknown_codes(s, out);
     }
     if (static_cast<uint16_t>(s.value) != 0) find_unknown_module(s, out);

@@ -60,6 +60,36 @@ inline constexpr uint16_t module_table = 424;
 inline constexpr uint16_t no_module = 0xFFFF;
 std::vector<uint16_t> module_types();
 
+// The two codes of a flag that shows one text for 0 and the other for every other value:
+// true with them when `table` is such a flag.
+bool two_codes(unsigned table, uint16_t &off, uint16_t &on);
+
+// What the value of a table is, where the report shows it in a fixed form: a date (day,
+// month and year in elements date_elements), a time (hours, minutes and seconds in
+// elements time_elements), or anything else.
+enum class value_form { other, date, time };
+value_form form_of(unsigned table);
+inline constexpr unsigned date_elements[3] = {0, 1, 2};
+inline constexpr unsigned time_elements[3] = {1, 2, 3};
+
+// ---- Columns and index ranges ---------------------------------------------------------
+
+// The most characters a value of `table` can show where another column follows it on the
+// line: the padding of its column less the space that parts it from the next; 0 when no
+// column of the report follows it.
+unsigned column_width(unsigned table);
+
+// A range of first indexes, both ends included.
+struct index_range {
+    uint16_t first;
+    uint16_t last;
+};
+
+// The first indexes at which the full and the short report read `table`, from the repeats
+// of the station rows that read it, when those rows are all that read it with an index;
+// empty when other lists read it too (its range is then not one the check can tell).
+std::vector<index_range> index_ranges(unsigned table);
+
 // ---- Renderings -----------------------------------------------------------------------
 
 // Whether `table` has a rendering of its records.
