@@ -188,7 +188,7 @@ constexpr uint8_t text_end = 0xFF;
 // stands at the byte, and says what the report prints.
 void find_cut_text(void *db, const accs_statement &s, std::vector<check_finding> &out) {
     record_copy record(s);
-    const std::size_t end = std::min({s.length, sizeof record.bytes, std::size_t{formatter_count(s)}});
+    const std::size_t end = std::min(s.length, sizeof record.bytes);
     for (std::size_t i = 0; i + 1 < end; ++i) {
         if (record.bytes[i] != text_end || record.bytes[i + 1] == 0 || record.bytes[i + 1] == text_end) continue;
         const catalogue::rendered_value as_is = render_record(db, s, record.bytes);
@@ -205,11 +205,13 @@ void find_cut_text(void *db, const accs_statement &s, std::vector<check_finding>
 // A read count larger than the record's bytes: the report reads the missing bytes as 0
 // and prints them as NUL bytes.
 void find_count_past_data(void *db, const accs_statement &s, std::vector<check_finding> &out) {
-    if (formatter_count(s) <= s.length) return;
     record_copy record(s);
     const catalogue::rendered_value line = render_record(db, s, record.bytes);
     const uint8_t *nul = std::find(line.text, line.text + line.length, 0);
-    if (nul == line.text + line.length) return;
+    if (nul == line.text + line.length || s.length >= sizeof record.bytes) return;
+    // Only NUL bytes that come from past the record's bytes.
+    std::memset(record.bytes + s.length, stand_in, sizeof record.bytes - s.length);
+    if (count_on_line(render_record(db, s, record.bytes), 0) >= count_on_line(line, 0)) return;
     out.push_back({s.line, s.column,
                    "count " + std::to_string(formatter_count(s)) + " is larger than the record's " +
                        std::to_string(s.length) + " bytes: the report prints " +
