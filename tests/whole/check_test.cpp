@@ -111,9 +111,31 @@ TEST(Check, FindingsNameFileLineAndColumn) {
          "it knows: 1 to 3\n"},
         // Values blank on purpose, or with a text for every value, are no finding: a station
         // that speaks the system's language, a slot without a module, table 24 showing table
-        // 260, a flag whose every other value reads "on", and a record the report takes as
-        // missing (read count 0).
-        {"rec 10 5 - w 1\nrec 424 3 - w 0xFFFF\nrec 24 0 - w 1\nrec 25 - - w 7\nrec 171 1 - count 0 w 9\n", ""},
+        // 260, and a record the report takes as missing (read count 0).
+        {"rec 10 5 - w 1\nrec 424 3 - w 0xFFFF\nrec 24 0 - w 1\nrec 171 1 - count 0 w 9\n", ""},
+        // A name past its column of 16 (its padding of 17 keeps one space before the next).
+        {"rec 55 2 - chars \"Lagerhalle Nord Ost West\"\nrec 55 3 - chars \"Lagerhalle Nord1\"\n",
+         "FILE:3:1: the report prints \"Lagerhalle Nord Ost West\", 24 characters in a column of 16: it runs into "
+         "the next column\n"},
+        // Stations are read up to index 123 and from 144 to 163; 124 to 143 and 200 are in no list.
+        {"rec 56 123 - digits \"12\"\nrec 56 124 - digits \"12\"\nrec 56 200 - digits \"12\"\n"
+         "rec 56 150 - digits \"12\"\n",
+         "FILE:4:1: record 56 124 -, which no list of the report shows: it reads table 56 only at indexes 0 to 123 "
+         "and 144 to 163\n"
+         "FILE:5:1: record 56 200 -, which no list of the report shows: it reads table 56 only at indexes 0 to 123 "
+         "and 144 to 163\n"},
+        // Dates and times with a part missing or past its meaning.
+        {"rec 11 - - w 15 12\n", "FILE:3:1: a date with no year: the report prints \"15.12.00\"\n"},
+        {"rec 11 - - w 32 13 26\n", "FILE:3:14: a date with day 32, month 13: the report prints \"32.13.26\"\n"},
+        {"rec 15 - - w 0 24 61 0\n", "FILE:3:16: a time with hours 24, minutes 61: the report prints \"24:61:00\"\n"},
+        // A flag other than its codes 0 and 1 (call waiting), which reads as the second.
+        {"rec 162 0 - w 7\nrec 25 - - w 1\n",
+         "FILE:3:15: table 162 value 7 is neither of its codes 0 and 1: the report prints \"active\"\n"},
+        // A count past the record's data prints NUL bytes, in a rec and a key alike.
+        {"rec 55 3 - count 12 chars \"Ann\"\nkey 238 5 count 20 chars \"Ann\"\n",
+         "FILE:3:1: count 12 is larger than the record's 6 bytes: the report prints \"Ann\" and NUL bytes after it\n"
+         "FILE:4:1: count 20 is larger than the record's 12 bytes: the report prints \"005 A\" and NUL bytes after "
+         "it\n"},
     };
     int n = 0;
     for (const check_case &c : cases) {
