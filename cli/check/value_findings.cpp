@@ -189,13 +189,20 @@ constexpr uint8_t text_end = 0xFF;
 void find_cut_text(void *db, const accs_statement &s, std::vector<check_finding> &out) {
     record_copy record(s);
     const std::size_t end = std::min(s.length, sizeof record.bytes);
-    for (std::size_t i = 0; i + 1 < end; ++i) {
-        if (record.bytes[i] != text_end || record.bytes[i + 1] == 0 || record.bytes[i + 1] == text_end) continue;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (record.bytes[i] != text_end) continue;
         const catalogue::rendered_value as_is = render_record(db, s, record.bytes);
         record.bytes[i] = stand_in;
         const catalogue::rendered_value whole = render_record(db, s, record.bytes);
         record.bytes[i] = text_end;
-        if (whole.length <= as_is.length + 1) continue;
+        // The first 0xFF of a text ends it. The text goes on after it when the line without
+        // it shows the stand-in followed by the next character of the record (not the
+        // 0xFF of a word 0xFFFF, which is no text).
+        std::size_t next = i + 1;
+        while (next < end && record.bytes[next] == 0) ++next;
+        if (next == end || record.bytes[next] == text_end) return;
+        const uint8_t shown[2] = {stand_in, record.bytes[next]};
+        if (std::search(whole.text, whole.text + whole.length, shown, shown + 2) == whole.text + whole.length) return;
         out.push_back({s.line, column_of_byte(s, i),
                        "byte 0xFF ends the text here, before the rest of it: the report prints " + quoted(as_is)});
         return;

@@ -86,11 +86,12 @@ TEST(Check, FindingsNameFileLineAndColumn) {
         {"rec 55 0 - chars \"A\\x09B\\x0A\" chars \"\\xFF\\x07\"\nkey 238 1 bchars \"Ann\\x85\"\n"
          "rec 55 1 - w 0x41 5 0x42\nrec 73 - - chars \"Caf\u00e9 \\x7F\"\n",
          "FILE:3:20: a string holds the control characters 0x09, 0x0A, which the report would print as it is\n"
+         "FILE:3:38: byte 0xFF ends the text here, before the rest of it: the report prints \"A\\x09B\\x0A\"\n"
          "FILE:4:22: a string holds the control character 0x85, which the report would print as it is\n"
          "FILE:5:19: a string holds the control character 0x05, which the report would print as it is\n"
          "FILE:6:24: a string holds the control character 0x7F, which the report would print as it is\n"},
-        // What the report does not print is no finding: a byte after the 0xFF that ends a
-        // string, after the 0 that ends a name of table 212, beyond the read count, and the
+        // What the report does not print is no control character: a byte after the 0xFF that
+        // ends a string (that 0xFF is the finding of a text cut short), after the 0 that ends a name of table 212, beyond the read count, and the
         // high byte of an element. Table 350 shows bytes below 10 as digits, but a line feed
         // is still a line feed.
         {"rec 212 2 0 chars \"A\" w 0 chars \"\\x07\"\nrec 55 2 - count 1 chars \"A\\x07\"\n"
@@ -131,6 +132,10 @@ TEST(Check, FindingsNameFileLineAndColumn) {
         // A flag other than its codes 0 and 1 (call waiting), which reads as the second.
         {"rec 162 0 - w 7\nrec 25 - - w 1\n",
          "FILE:3:15: table 162 value 7 is neither of its codes 0 and 1: the report prints \"active\"\n"},
+        // A 0xFF ends a text where more of it follows, in a rec and a key alike; a last 0xFF
+        // and a word 0xFFFF are no text cut short.
+        {"rec 55 3 - chars \"Me\u00ffer Co\"\nrec 55 4 - chars \"Ann\\xFF\"\nrec 56 5 - w 0xFFFF\n",
+         "FILE:3:21: byte 0xFF ends the text here, before the rest of it: the report prints \"Me\"\n"},
         // A count past the record's data prints NUL bytes, in a rec and a key alike.
         {"rec 55 3 - count 12 chars \"Ann\"\nkey 238 5 count 20 chars \"Ann\"\n",
          "FILE:3:1: count 12 is larger than the record's 6 bytes: the report prints \"Ann\" and NUL bytes after it\n"
