@@ -1,12 +1,17 @@
 // Where a report goes. The tool writes the report through a file descriptor, chosen so
 // that a report that fails part-way never destroys a file that stood there:
-// - standard output (no -o, or -o -): written as the report is rendered, with no
-//   temporary file and without reopening it (a file opened with >> keeps its text); a
-//   report that fails part-way leaves what was written;
+// - standard output (no -o, or -o -), and a descriptor the tool was given by name
+//   (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N): written as the report is
+//   rendered, with no temporary file and without reopening it (a file opened with >>
+//   keeps its text); a report that fails part-way leaves what was written;
 // - a regular file, or a name where no file is yet: a temporary file in the target's
-//   directory, synced and renamed over the target once it is whole (symbolic links are
-//   followed, an existing file keeps its permission bits);
+//   folder, unnamed where the file system allows, synced, and renamed over the target
+//   once it is whole (an existing file keeps its permission bits);
 // - any other file (a device, a pipe, a terminal): opened and written in place.
+// Symbolic links are followed by the tool itself, one at a time; in a shared folder
+// (sticky and world-writable, such as /tmp) only a link of the user or of the folder's
+// owner is followed. A user who is not root does not replace a file of another user,
+// which would become the user's.
 #pragma once
 
 #include <span>
@@ -16,15 +21,15 @@
 
 namespace kds_cli {
 
-enum class target_kind { standard_output, replaced_file, in_place };
+enum class target_kind { descriptor, replaced_file, in_place };
 
 struct output_target {
-    target_kind kind = target_kind::standard_output;
-    std::string shown;        // the target as messages name it
-    std::string final_path;   // the file replaced once the report is whole
-    std::string temp_path;    // the temporary file written in its place
-    bool temporary = false;   // temp_path is a temporary file this tool created
-    int fd = -1;              // where the report is written; standard output is not closed
+    target_kind kind = target_kind::descriptor;
+    std::string shown;      // the target as messages name it
+    int folder = -1;        // the folder of the replaced file (opened as a path only)
+    std::string name;       // the replaced file's name in that folder
+    std::string temp_name;  // the temporary file's name in that folder, once it has one
+    int fd = -1;            // where the report is written; a descriptor target is not closed
 
     output_target() = default;
     output_target(const output_target &) = delete;

@@ -32,6 +32,11 @@ const std::string changed = KDS_SOURCE_DIR "/samples/office-changed.kds";
 const std::string empty_image = KDS_SOURCE_DIR "/samples/empty.kds";
 const std::string showcase = KDS_SOURCE_DIR "/samples/showcase.kds";
 
+// Preloads the library that sends the tool a signal at a chosen moment (AddressSanitizer
+// allows a library loaded before its own).
+const std::string preloaded =
+    "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 LD_PRELOAD=" KDS_INTERRUPTED_CALLS " ";
+
 run_result run(const std::string &args) { return run_command(cli + " " + args); }
 
 // Run a bash script in `dir`, with $K standing for the tool.
@@ -44,6 +49,15 @@ std::string report_of(const std::string &args) { return run(args).output; }
 std::vector<std::string> entries(const scratch_dir &dir) {
     std::vector<std::string> names;
     for (const auto &e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Everything in `dir`, its folders' contents included, as paths relative to it.
+std::vector<std::string> tree(const scratch_dir &dir) {
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(dir.path()))
+        names.push_back(e.path().lexically_relative(dir.path()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -312,6 +326,7 @@ TEST(Cli, OutputThatCannotBeWrittenNamesTheReason) {
         {dir / "r.txt/x", "cannot create " + dir / "r.txt/x: Not a directory"},
         {"/dev/full", "cannot write /dev/full: No space left on device"},
         {dir.path(), "cannot write " + dir.path() + ": Is a directory"},
+        {"/dev/fd/999", "cannot write /dev/fd/999: Bad file descriptor"},
     };
     std::ofstream(dir / "r.txt") << "earlier";
     for (const failure_case &c : cases) {
@@ -334,6 +349,7 @@ TEST(Cli, OutputThatIsOneOfTheImagesIsRefused) {
         "$K delta " KDS_SOURCE_DIR "/samples/empty.kds link.kds -o img.kds",
         "$K report - -o img.kds < img.kds",
         "$K report img.kds >> img.kds",
+        "$K report img.kds -o /dev/stdout >> img.kds",
     };
     for (const char *script : scripts) {
         run_result r = run_in(dir, script);
@@ -430,18 +446,40 @@ TEST(CliOutput, ReplacedFileKeepsItsPermissionBitsAndNewFileFollowsUmask) {
     }
 }
 
+// A link is read from the folder that holds it, whatever the working folder.
 TEST(CliOutput, SymbolicLinkIsFollowedAndItsTargetReplaced) {
     const std::string report = report_of("report " + empty_image);
-    for (bool target_exists : {true, false}) {
-        scratch_dir dir;
-        ASSERT_TRUE(dir.ok());
-        std::filesystem::create_directory(dir / "archive");
-        if (target_exists) std::ofstream(dir / "archive/r.txt") << "earlier";
-        std::filesystem::create_symlink("archive/r.txt", dir / "link.txt");
-        EXPECT_EQ(run_in(dir, "$K report " + empty_image + " -o link.txt").status, 0);
-        EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
-        EXPECT_EQ(read_file(dir / "archive/r.txt"), report) << target_exists;
-        EXPECT_EQ(entries(dir), (std::vector<std::string>{"archive", "link.txt"}));
+    struct link_case {
+        const char *setup;    // the folders and links
+        const char *target;   // what -o names
+        const char *written;  // the file the report goes to
+        std::vector<std::string> tree;  // everything in the folder afterwards
+    };
+    const link_case cases[] = {
+        {"mkdir archive && ln -s archive/r.txt link.txt", "link.txt", "archive/r.txt",
+         {"archive", "archive/r.txt", "link.txt"}},
+        {"mkdir -p sub/archive && ln -s archive/r.txt sub/link.txt", "sub/link.txt", "sub/archive/r.txt",
+         {"sub", "sub/archive", "sub/archive/r.txt", "sub/link.txt"}},
+        {"mkdir -p archive sub && ln -s ../archive/r.txt sub/link.txt", "sub/link.txt", "archive/r.txt",
+         {"archive", "archive/r.txt", "sub", "sub/link.txt"}},
+        // a link to a link, each read from its own folder
+        {"mkdir -p sub/archive && ln -s step.txt sub/link.txt && ln -s archive/r.txt sub/step.txt", "./sub/link.txt",
+         "sub/archive/r.txt", {"sub", "sub/archive", "sub/archive/r.txt", "sub/link.txt", "sub/step.txt"}},
+        // a link to a folder, and a folder part that is a link
+        {"mkdir -p sub/archive && ln -s sub/archive to && ln -s r.txt sub/archive/link.txt", "to/link.txt",
+         "sub/archive/r.txt", {"sub", "sub/archive", "sub/archive/link.txt", "sub/archive/r.txt", "to"}},
+    };
+    for (const link_case &c : cases) {
+        for (bool target_exists : {true, false}) {
+            scratch_dir dir;
+            ASSERT_TRUE(dir.ok());
+            ASSERT_EQ(run_in(dir, c.setup).status, 0) << c.setup;
+            if (target_exists) std::ofstream(dir / c.written) << "earlier";
+            run_result r = run_in(dir, "$K report " + empty_image + " -o " + c.target);
+            EXPECT_EQ(r.status, 0) << c.setup << "\n" << r.output;
+            EXPECT_EQ(read_file(dir / c.written), report) << c.setup;
+            EXPECT_EQ(tree(dir), c.tree) << c.setup;
+        }
     }
 }
 
@@ -449,12 +487,174 @@ TEST(CliOutput, TargetThatIsNoRegularFileIsWrittenInPlace) {
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
     const std::string report = report_of("report " + empty_image);
-    run_result r = run_in(dir, "mkfifo pipe && { $K report " + empty_image + " -o pipe & cat pipe > out.txt; wait $!; }");
+    // Each side waits for the other: a tool that fails to open the pipe makes the test
+    // fail after its time limit instead of hanging.
+    run_result r = run_in(dir, "mkfifo pipe && { timeout 30 $K report " + empty_image +
+                                   " -o pipe & timeout 30 cat pipe > out.txt; wait $!; }");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
     EXPECT_EQ(read_file(dir / "out.txt"), report);
     EXPECT_EQ(run("report " + empty_image + " -o /dev/null").status, 0);
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+// /dev/stdout and its kin name a descriptor the tool was given: it is written through,
+// not replaced, so that a file opened with >> keeps its text.
+TEST(CliOutput, NamedDescriptorIsWrittenThrough) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string report = report_of("report " + empty_image);
+    const std::string image = " report " + empty_image + " -o ";
+    const char *targets[] = {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "out", "./to-out"};
+    for (const char *target : targets) {
+        run_result r = run_in(dir, std::string("rm -f log && echo earlier > log && ln -sf /dev/stdout out && "
+                                               "ln -sf out to-out && $K") + image + target + " >> log && cat log");
+        EXPECT_EQ(r.status, 0) << target << "\n" << r.output.substr(0, 300);
+        EXPECT_EQ(r.output, "earlier\n" + report) << target;
+    }
+    run_result r = run_in(dir, "echo earlier > log && $K" + image + "/dev/fd/3 3>> log && cat log");
+    EXPECT_EQ(r.output, "earlier\n" + report);
+    r = run_in(dir, "$K" + image + "/dev/stdout | cat");
+    EXPECT_EQ(r.output, report);
+    r = run_in(dir, "$K" + image + "/dev/stdin < log");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "kdsprint: cannot write /dev/stdin: Bad file descriptor\n");
+}
+
+// In a shared folder (sticky and writable by all, as /tmp) a link is followed only
+// when it belongs to the user or to the folder's owner; a user who is not root does not
+// replace a file of another user, nor one in a folder the user may not write. Needs
+// root, to make files of other users, and setpriv(1), to run the tool as them.
+TEST(CliOutput, SharedFoldersAndFilesOfOtherUsers) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs setpriv(1) to run the tool as another user";
+    const std::string report = report_of("report " + empty_image);
+    constexpr int root = 0, nobody = 65534, other = 65533;
+    const std::string refused_link = "kdsprint: refusing to follow shared/r.txt: a symbolic link in the shared folder "
+                                     "shared that belongs neither to you nor to the folder's owner\n";
+    struct shared_case {
+        const char *setup;  // run as root in a folder that everyone may enter
+        int user;           // who runs kdsprint report EMPTY -o target
+        const char *target;
+        int status;
+        std::string message;
+        const char *check;  // holds afterwards, checked as root ("report" holds the report)
+    };
+    const shared_case cases[] = {
+        // a link that another user planted
+        {"mkdir -m 1777 shared && echo earlier > victim && ln -s ../victim shared/r.txt && chown -h 65534 shared/r.txt",
+         root, "shared/r.txt", 2, refused_link, "[ \"$(cat victim)\" = earlier ]"},
+        {"mkdir -m 1777 shared && ln -s ../made shared/r.txt && chown -h 65534 shared/r.txt", root, "shared/r.txt", 2,
+         refused_link, "[ ! -e made ]"},
+        {"mkdir -m 1777 shared real && ln -s ../real shared/d && chown -h 65534 shared/d", root, "shared/d/r.txt", 2,
+         "kdsprint: refusing to follow shared/d: a symbolic link in the shared folder shared that belongs neither to "
+         "you nor to the folder's owner\n",
+         "[ ! -e real/r.txt ]"},
+        {"mkdir -m 1777 shared && echo earlier > victim && ln -s \"$PWD/shared/r.txt\" link && "
+         "ln -s ../victim shared/r.txt && chown -h 65534 shared/r.txt",
+         root, "link", 2,
+         "kdsprint: refusing to follow DIR/shared/r.txt: a symbolic link in the shared folder DIR/shared that "
+         "belongs neither to you nor to the folder's owner\n",
+         "[ \"$(cat victim)\" = earlier ]"},
+        // links that the shared folder's rule lets pass
+        {"mkdir -m 1777 shared && echo earlier > victim && ln -s ../victim shared/r.txt", root, "shared/r.txt", 0, "",
+         "cmp -s report victim"},
+        {"mkdir -m 1777 shared && chown 65534 shared && ln -s made shared/r.txt && chown -h 65534 shared/r.txt", other,
+         "shared/r.txt", 0, "", "cmp -s report shared/made"},
+        {"mkdir -m 0777 shared && echo earlier > victim && ln -s ../victim shared/r.txt && chown -h 65534 shared/r.txt",
+         root, "shared/r.txt", 0, "", "cmp -s report victim"},
+        {"mkdir -m 1775 shared && echo earlier > victim && ln -s ../victim shared/r.txt && chown -h 65534 shared/r.txt",
+         root, "shared/r.txt", 0, "", "cmp -s report victim"},
+        // a file of another user
+        {"mkdir -m 0777 group && echo earlier > group/r.txt && chmod 666 group/r.txt && chown 65533 group/r.txt", nobody,
+         "group/r.txt", 2,
+         "kdsprint: refusing to replace group/r.txt: it belongs to another user and would become yours; to write it "
+         "in place, redirect the output: > group/r.txt\n",
+         "[ \"$(cat group/r.txt)\" = earlier ] && [ \"$(stat -c %u:%a group/r.txt)\" = 65533:666 ]"},
+        {"mkdir -m 0777 group && echo earlier > group/r.txt && chmod 666 group/r.txt && chown 65533 group/r.txt", root,
+         "group/r.txt", 0, "", "cmp -s report group/r.txt && [ \"$(stat -c %u:%a group/r.txt)\" = 65533:666 ]"},
+        {"mkdir -m 0777 group && echo earlier > group/r.txt && chown 65534 group/r.txt", nobody, "group/r.txt", 0, "",
+         "cmp -s report group/r.txt && [ \"$(stat -c %u group/r.txt)\" = 65534 ]"},
+        // a file the user may write in a folder the user may not
+        {"mkdir -m 0755 fixed && echo earlier > fixed/r.txt && chown 65534 fixed/r.txt", nobody, "fixed/r.txt", 1,
+         "kdsprint: cannot replace fixed/r.txt: its folder is not writable to you, though the file is; to write it in "
+         "place, redirect the output: > fixed/r.txt\n",
+         "[ \"$(cat fixed/r.txt)\" = earlier ]"},
+        {"mkdir -m 0755 fixed", nobody, "fixed/r.txt", 1, "kdsprint: cannot create fixed/r.txt: Permission denied\n",
+         "[ ! -e fixed/r.txt ]"},
+    };
+    const std::string tool_check = run_command("setpriv --reuid=65534 --regid=65534 --clear-groups " + cli +
+                                               " report " + empty_image + " > /dev/null").output;
+    if (!tool_check.empty()) GTEST_SKIP() << "the user nobody cannot run the tool here: " << tool_check;
+    for (const shared_case &c : cases) {
+        scratch_dir dir;
+        ASSERT_TRUE(dir.ok());
+        ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+        std::ofstream(dir / "report", std::ios::binary) << report;
+        ASSERT_EQ(run_in(dir, c.setup).status, 0) << c.setup;
+        const std::string as = "setpriv --reuid=" + std::to_string(c.user) + " --regid=" + std::to_string(c.user) +
+                               " --clear-groups ";
+        run_result r = run_command("cd " + dir.path() + " && " + as + cli + " report " + empty_image + " -o " + c.target);
+        EXPECT_EQ(r.status, c.status) << c.setup << "\n" << r.output;
+        EXPECT_EQ(r.output, std::regex_replace(c.message, std::regex("DIR"), dir.path())) << c.setup;
+        EXPECT_EQ(run_in(dir, std::string(c.check) + " && [ -z \"$(find . -name \".kdsprint-*\")\" ]").status, 0)
+            << c.setup << "\nafterwards: " << c.check;
+    }
+}
+
+// A signal that ends the tool while it writes leaves the earlier file and nothing
+// beside it: at a write into the file, and between its temporary name and its rename.
+// The unnamed file of the usual case, and the named one of a file system without
+// unnamed files.
+TEST(CliOutput, SignalLeavesTheEarlierFileAndNoTemporaryFile) {
+    const char *ending[] = {"HUP", "INT", "QUIT", "TERM", "PIPE", "ALRM", "USR1", "USR2", "XCPU", "XFSZ", "RTMIN"};
+    struct moment_case {
+        const char *at;  // the preloaded library's variable
+        bool unnamed;
+    };
+    const moment_case moments[] = {
+        {"KDS_SIGNAL_AT_WRITE", true}, {"KDS_SIGNAL_AT_RENAME", true},
+        {"KDS_SIGNAL_AT_WRITE", false}, {"KDS_SIGNAL_AT_RENAME", false}};
+    for (const moment_case &m : moments) {
+        for (const char *sig : ending) {
+            scratch_dir dir;
+            ASSERT_TRUE(dir.ok());
+            std::ofstream(dir / "r.txt") << "earlier";
+            const std::string script = std::string(m.at) + "=$(kill -l " + sig + ") " +
+                                       (m.unnamed ? "" : "KDS_NO_TMPFILE=1 ") + preloaded + "$K report " +
+                                       empty_image + " -o r.txt";
+            run_result r = run_in(dir, script);
+            EXPECT_NE(r.status, 0) << script;
+            EXPECT_EQ(read_file(dir / "r.txt"), "earlier") << script;
+            EXPECT_EQ(entries(dir), std::vector<std::string>{"r.txt"}) << script;
+        }
+    }
+    // SIGKILL cannot be caught: while the report is written, its file has no name.
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    std::ofstream(dir / "r.txt") << "earlier";
+    EXPECT_NE(run_in(dir, "KDS_SIGNAL_AT_WRITE=9 " + preloaded + "$K report " + empty_image + " -o r.txt").status, 0);
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"r.txt"});
+    // A signal that the caller ignores stays ignored, and the report is written.
+    const std::string report = report_of("report " + empty_image);
+    for (const char *at : {"KDS_SIGNAL_AT_WRITE", "KDS_SIGNAL_AT_RENAME"}) {
+        run_result r = run_in(dir, std::string("trap \"\" TERM; ") + at + "=15 KDS_NO_TMPFILE=1 " + preloaded + "$K report " +
+                                       empty_image + " -o r.txt");
+        EXPECT_EQ(r.status, 0) << at << "\n" << r.output;
+        EXPECT_EQ(read_file(dir / "r.txt"), report) << at;
+        EXPECT_EQ(entries(dir), std::vector<std::string>{"r.txt"}) << at;
+    }
+}
+
+// Writers of one file at once each replace it with a whole report.
+TEST(CliOutput, WritersAtOnceEachLeaveAWholeReport) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    run_result r = run_in(dir, "for i in 1 2 3 4; do $K report " + sample +
+                                   " -o r.txt & pids=\"$pids $!\"; done; for p in $pids; do wait $p || exit 1; done");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(read_file(dir / "r.txt"), report_of("report " + sample));
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"r.txt"});
 }
 
 // ---- Plain text: the report's own bytes or UTF-8 --------------------------------------

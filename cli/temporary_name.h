@@ -1,0 +1,21 @@
+// The name of a temporary file beside an output target, while it has one: a signal that
+// ends the tool in that time removes the file with its name. A name is given under
+// blocked signals, so that no signal comes between the file's name and its guard.
+#pragma once
+
+#include <string>
+
+namespace kds_cli {
+
+// Create a file under a fresh temporary name in `folder` (set into `name`). Returns its
+// descriptor, or -1 with errno set.
+int create_named(int folder, std::string &name);
+
+// Give the unnamed file `fd` a fresh temporary name in `folder` (set into `name`).
+// Returns whether it has one, with errno set when not.
+bool link_named(int folder, int fd, std::string &name);
+
+// The temporary name is gone (renamed or removed): signals take their own course again.
+void release_name();
+
+}  // namespace kds_cli
