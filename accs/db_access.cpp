@@ -30,11 +30,10 @@ void store_word(void *out, unsigned index, uint16_t w) {
 
 void set_db_ptr(void *handle) { selected = static_cast<const accs_image *>(handle); }
 
-// Copies the record into the caller's buffer and returns its read count; a record the
-// image does not hold returns 0 and leaves the buffer as it was. Tables 83 and 238 are
-// found by the key in the first word of the buffer, whatever the indexes say.
-int db_rddtb(int table, unsigned short idx1, unsigned short idx2, void *record) {
-    if (record == nullptr || !is_16_bit(table)) return 0;
+namespace {
+
+// The record of a table that holds records, copied into the caller's buffer.
+[[gnu::noinline]] int read_held_record(int table, unsigned short idx1, unsigned short idx2, void *record) {
     const entry *e;
     if (kds::accs::is_keyed_table(static_cast<unsigned>(table))) {
         uint16_t key;
@@ -46,6 +45,20 @@ int db_rddtb(int table, unsigned short idx1, unsigned short idx2, void *record) 
     if (e == nullptr) return 0;
     if (e->length > 0) std::memcpy(record, selected->arena.data() + e->offset, e->length);
     return e->value;
+}
+
+}  // namespace
+
+// Copies the record into the caller's buffer and returns its read count; a record the
+// image does not hold returns 0 and leaves the buffer as it was. Tables 83 and 238 are
+// found by the key in the first word of the buffer, whatever the indexes say. A table
+// that holds no record is answered without a probe of the entry table.
+int db_rddtb(int table, unsigned short idx1, unsigned short idx2, void *record) {
+    const accs_image *image = selected;
+    if (image == nullptr || !is_16_bit(table) || !image->entries.holds_table(static_cast<uint16_t>(table)) ||
+        record == nullptr)
+        return 0;
+    return read_held_record(table, idx1, idx2, record);
 }
 
 int db_rddtb_country_code(void) { return selected != nullptr ? selected->country : 0; }

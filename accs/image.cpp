@@ -38,6 +38,8 @@ const entry *entry_table::insert(const entry &e) {
     while (slots_[i].key != free_key) i = (i + 1) & mask;
     slots_[i] = e;
     ++used_;
+    const auto kind = static_cast<entry_kind>(e.key >> 56);
+    if (kind == entry_kind::record || kind == entry_kind::keyed_record) tables_held_.set(uint16_t(e.key >> 32));
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 // port by its key without scanning.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -54,6 +55,10 @@ public:
 
     std::size_t size() const { return used_; }
 
+    // Whether the table holds a record (by index or by key): a read of a table that
+    // holds none is answered without a probe.
+    bool holds_table(uint16_t table) const { return tables_held_[table]; }
+
     // Calls f(entry) for every entry, in no particular order.
     template <class F> void for_each(F f) const {
         for (const entry &e : slots_)
@@ -65,6 +70,7 @@ private:
 
     std::vector<entry> slots_;  // a power of two in size, or empty
     std::size_t used_ = 0;
+    std::bitset<65536> tables_held_;  // the tables with a record or a keyed record
 };
 
 }  // namespace kds::accs

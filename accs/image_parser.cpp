@@ -1,7 +1,8 @@
-// Reads image files into images. The reader is strict: the first fault ends the read
-// with a message "FILE:LINE:COLUMN: what is wrong" ("FILE: what is wrong" for a fault
-// of the file as a whole) and no image is returned, so an image that loads holds
-// exactly what its file says.
+// Reads image files into images. The reader is strict: a file with a fault gives no
+// image, so an image that loads holds exactly what its file says. The first fault is
+// the message "FILE:LINE:COLUMN: what is wrong" ("FILE: what is wrong" for a fault of
+// the file as a whole); a caller that asks for every fault has the read go on at the
+// next statement after each one, so that a single read names them all.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -79,12 +80,31 @@ constexpr unsigned key_prefix_bytes = 6;  // entry, 0xFFFD, 0 in front of a keye
 constexpr uint16_t key_marker = 0xFFFD;
 constexpr uint16_t no_index = 0xFFFF;
 
+// Lists a fault in `errors`, or counts it once the list is full. The text is cut to fit,
+// at the start of a UTF-8 character.
+void list_error(accs_load_errors &errors, unsigned line, unsigned column, std::string_view what) {
+    if (errors.listed == ACCS_LISTED_ERRORS) {
+        ++errors.more;
+        return;
+    }
+    accs_load_error &e = errors.error[errors.listed++];
+    e.line = line;
+    e.column = column;
+    std::size_t n = std::min(what.size(), sizeof e.what - 1);
+    if (n < what.size())
+        while (n > 0 && (static_cast<uint8_t>(what[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(e.what, what.data(), n);
+    e.what[n] = '\0';
+}
+
 class parser {
 public:
-    parser(std::string_view text, const char *name, char *err, std::size_t err_size)
-        : text_(text), name_(name), err_(err), err_size_(err_size) {}
+    // The first fault goes into err (err_size bytes), every fault into `errors` when it
+    // is given; without it the read ends at the first fault.
+    parser(std::string_view text, const char *name, char *err, std::size_t err_size, accs_load_errors *errors)
+        : text_(text), name_(name), err_(err), err_size_(err_size), errors_(errors) {}
 
-    // Reads the whole text; null after a fault (the message is in err).
+    // Reads the whole text; null after a fault.
     std::unique_ptr<accs_image> parse();
 
 private:
@@ -99,6 +119,7 @@ private:
     bool fail(const char *format, ...) __attribute__((format(printf, 2, 3)));
     bool fail_file(const char *format, ...) __attribute__((format(printf, 2, 3)));
     void write_fault(bool at_place, const char *format, va_list args) __attribute__((format(printf, 3, 0)));
+    bool fail_repeated(uint64_t key, uint32_t first_line);
     bool fail_unknown(const char *what, std::string_view word, const keyword *known, std::size_t count,
                       std::string_view also = {});
     unsigned column_of(const char *p);
@@ -113,6 +134,7 @@ private:
     bool end_of_statement();
     bool header(const token &t, std::string_view line);
     bool line_is_utf8();
+    bool statement();
 
     bool read_country();
     bool read_device();
@@ -138,12 +160,17 @@ private:
     bool put(uint8_t byte);
     bool put_word(uint16_t w) { return put(static_cast<uint8_t>(w)) && put(static_cast<uint8_t>(w >> 8)); }
 
-    bool add(const entry &e, const char *what);
+    bool add(const entry &e);
 
     std::string_view text_;
     const char *name_;
     char *err_;
     std::size_t err_size_;
+    accs_load_errors *errors_;
+    std::size_t faults_ = 0;   // faults found so far
+    unsigned fault_line_ = 0;  // the line of the last fault at a place
+    bool stopped_ = false;     // a fault of the file as a whole ended the read
+    bool header_seen_ = false;
     accs_image *image_ = nullptr;
     unsigned line_ = 0;
     std::string_view line_text_;  // the current line, without its line end
@@ -202,14 +229,26 @@ void parser::start_line(std::string_view line) {
     counted_column_ = 1;
 }
 
-// Writes "FILE:LINE:COLUMN: message" into err, the column that of place_, or for a fault
-// of the file as a whole "FILE: message".
+// Notes a fault at the line and column of place_, or of the file as a whole. The first
+// goes into err as "FILE:LINE:COLUMN: message" ("FILE: message"), each into the list of
+// errors; a statement has one fault at most, the first its reader met.
 void parser::write_fault(bool at_place, const char *format, va_list args) {
-    if (err_ == nullptr || err_size_ == 0) return;
-    const int n = at_place ? std::snprintf(err_, err_size_, "%s:%u:%u: ", name_, line_, column_of(place_))
-                           : std::snprintf(err_, err_size_, "%s: ", name_);
-    if (n < 0 || static_cast<std::size_t>(n) >= err_size_) return;
-    std::vsnprintf(err_ + n, err_size_ - n, format, args);
+    if (at_place && faults_ > 0 && fault_line_ == line_) return;
+    const unsigned line = at_place ? line_ : 0, column = at_place ? column_of(place_) : 0;
+    if (at_place) fault_line_ = line_;
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    std::string what(length > 0 ? std::size_t(length) : 0, '\0');
+    std::vsnprintf(what.data(), what.size() + 1, format, args);
+    if (faults_++ == 0 && err_ != nullptr && err_size_ > 0) {
+        if (at_place)
+            std::snprintf(err_, err_size_, "%s:%u:%u: %s", name_, line, column, what.c_str());
+        else
+            std::snprintf(err_, err_size_, "%s: %s", name_, what.c_str());
+    }
+    if (errors_ != nullptr) list_error(*errors_, line, column, what);
 }
 
 // A fault at place_. Returns false, so that readers can end with it.
@@ -221,12 +260,13 @@ bool parser::fail(const char *format, ...) {
     return false;
 }
 
-// A fault of the file as a whole.
+// A fault of the file as a whole, which ends the read.
 bool parser::fail_file(const char *format, ...) {
     va_list args;
     va_start(args, format);
     write_fault(false, format, args);
     va_end(args);
+    stopped_ = true;
     return false;
 }
 
@@ -247,7 +287,6 @@ bool parser::fail_unknown(const char *what, std::string_view word, const keyword
 std::unique_ptr<accs_image> parser::parse() {
     auto image = std::make_unique<accs_image>();
     image_ = image.get();
-    bool header_seen = false;
     std::size_t pos = text_.starts_with(utf8_byte_order_mark) ? utf8_byte_order_mark.size() : 0;
     if (text_.starts_with("\xFF\xFE") || text_.starts_with("\xFE\xFF")) {
         fail_file("the file is UTF-16 text; image files are UTF-8 text");
@@ -261,36 +300,33 @@ std::unique_ptr<accs_image> parser::parse() {
         start_line(line);
         pos = eol + 1;
         ++line_;
-        if (!line_is_utf8()) return nullptr;
-
-        token t;
-        if (!next(t)) return nullptr;
-        if (t.kind == token::end) continue;  // blank line or comment
-        statement_place_ = place_;
-        if (!header_seen) {
-            if (!header(t, line)) return nullptr;
-            header_seen = true;
-            continue;
-        }
-        const keyword *k = nullptr;
-        if (t.kind == token::word) {
-            for (const keyword &s : statements)
-                if (s.name == t.text) k = &s;
-        }
-        if (k == nullptr) {
-            if (t.kind == token::string)
-                fail("a statement begins with a keyword, not a string");
-            else
-                fail_unknown("statement", t.text, statements, std::size(statements));
-            return nullptr;
-        }
-        if (!(this->*k->read)()) return nullptr;
+        // After a fault the read goes on at the next line, once the header has shown
+        // that the file is an image file.
+        if (!statement() && (errors_ == nullptr || !header_seen_ || stopped_)) return nullptr;
     }
-    if (!header_seen) {
-        fail_file("missing header \"%s\": the file holds no statement", header_text);
-        return nullptr;
-    }
+    if (!header_seen_ && faults_ == 0) fail_file("missing header \"%s\": the file holds no statement", header_text);
+    if (faults_ > 0) return nullptr;
     return image;
+}
+
+// Reads the statement of the current line, if it holds one. False after a fault.
+bool parser::statement() {
+    if (!line_is_utf8()) return false;
+    token t;
+    if (!next(t)) return false;
+    if (t.kind == token::end) return true;  // blank line or comment
+    statement_place_ = place_;
+    if (!header_seen_) return header(t, line_text_);
+    const keyword *k = nullptr;
+    if (t.kind == token::word) {
+        for (const keyword &s : statements)
+            if (s.name == t.text) k = &s;
+    }
+    if (k == nullptr) {
+        if (t.kind == token::string) return fail("a statement begins with a keyword, not a string");
+        return fail_unknown("statement", t.text, statements, std::size(statements));
+    }
+    return (this->*k->read)();
 }
 
 // Every byte of the current line belongs to a well-formed UTF-8 character. A fault names
@@ -445,18 +481,40 @@ bool parser::header(const token &t, std::string_view line) {
     if (version != 1)
         return fail("image version %llu is not supported: the header is \"%s\"",
                     static_cast<unsigned long long>(version), header_text);
+    header_seen_ = true;
     return end_of_statement();
 }
 
 bool parser::read_repeated_header() { return fail("header \"kds-image\" repeated"); }
 
 // Adds an entry; a key already present is a fault that names its first line.
-bool parser::add(const entry &e, const char *what) {
-    if (const entry *old = image_->entries.insert(e)) {
-        place_ = statement_place_;
-        return fail("%s repeated (first at line %u)", what, old->line);
-    }
+bool parser::add(const entry &e) {
+    if (const entry *old = image_->entries.insert(e)) return fail_repeated(e.key, old->line);
     return true;
+}
+
+// The fault of a statement whose key an earlier one set, named as its statement names
+// it. The name is made here only, not for every statement read.
+bool parser::fail_repeated(uint64_t key, uint32_t first_line) {
+    const unsigned a = uint16_t(key >> 32), b = uint16_t(key >> 16), c = uint16_t(key);
+    place_ = statement_place_;
+    switch (static_cast<entry_kind>(key >> 56)) {
+    case entry_kind::record: {
+        char i1[8] = "-", i2[8] = "-";
+        if (b != no_index) std::snprintf(i1, sizeof i1, "%u", b);
+        if (c != no_index) std::snprintf(i2, sizeof i2, "%u", c);
+        return fail("record %u %s %s repeated (first at line %u)", a, i1, i2, unsigned(first_line));
+    }
+    case entry_kind::keyed_record:
+        return fail("key %u of table %u repeated (first at line %u)", b, a, unsigned(first_line));
+    case entry_kind::device:
+        return fail("device of station %u repeated (first at line %u)", a, unsigned(first_line));
+    case entry_kind::phylog:
+        return fail("phylog of slot %u port %u %u repeated (first at line %u)", a, b, c, unsigned(first_line));
+    case entry_kind::relport:
+        return fail("relport of slot %u port %u repeated (first at line %u)", a, b, unsigned(first_line));
+    }
+    return fail("statement repeated (first at line %u)", unsigned(first_line));
 }
 
 // country N
@@ -478,10 +536,7 @@ bool parser::read_device() {
     uint64_t station, type;
     if (!next_number("station", 0xFFFF, station) || !next_number("device type", 0xFF, type) || !end_of_statement())
         return false;
-    char what[48];
-    std::snprintf(what, sizeof what, "device of station %u", unsigned(station));
-    return add({make_key(entry_kind::device, uint16_t(station)), 0, 0, uint16_t(type), line_, statement_column()},
-               what);
+    return add({make_key(entry_kind::device, uint16_t(station)), 0, 0, uint16_t(type), line_, statement_column()});
 }
 
 // phylog SLOT B C LOGICAL, or phylog SLOT B C none for a port without a logical port.
@@ -499,11 +554,8 @@ bool parser::read_phylog() {
                     int(none_word.size()), none_word.data());
     if (assigned && !number(t, "logical port", 0xFFFF, logical)) return false;
     if (!end_of_statement()) return false;
-    char what[64];
-    std::snprintf(what, sizeof what, "phylog of slot %u port %u %u", unsigned(slot), unsigned(b), unsigned(c));
     return add({make_key(entry_kind::phylog, uint16_t(slot), uint16_t(b), uint16_t(c)), 0, uint16_t(assigned),
-                uint16_t(logical), line_, statement_column()},
-               what);
+                uint16_t(logical), line_, statement_column()});
 }
 
 // relport SLOT PORT PHYS
@@ -512,11 +564,8 @@ bool parser::read_relport() {
     if (!next_number("slot", 0xFFFF, slot) || !next_number("relative port", 0xFFFF, port) ||
         !next_number("physical port", 0xFFFF, phys) || !end_of_statement())
         return false;
-    char what[64];
-    std::snprintf(what, sizeof what, "relport of slot %u port %u", unsigned(slot), unsigned(port));
     return add({make_key(entry_kind::relport, uint16_t(slot), uint16_t(port)), 0, 0, uint16_t(phys), line_,
-                statement_column()},
-               what);
+                statement_column()});
 }
 
 // rec TABLE IDX1 IDX2 [count N] ITEM...
@@ -576,16 +625,7 @@ bool parser::read_record(uint16_t table, uint16_t idx1, uint16_t idx2, bool keye
                   : make_key(entry_kind::record, table, idx1, idx2),
             static_cast<uint32_t>(image_->arena.size()), static_cast<uint16_t>(record_len_),
             static_cast<uint16_t>(count), line_, statement_column()};
-    char what[64];
-    if (keyed) {
-        std::snprintf(what, sizeof what, "key %u of table %u", unsigned(idx1), unsigned(table));
-    } else {
-        char i1[8] = "-", i2[8] = "-";
-        if (idx1 != no_index) std::snprintf(i1, sizeof i1, "%u", unsigned(idx1));
-        if (idx2 != no_index) std::snprintf(i2, sizeof i2, "%u", unsigned(idx2));
-        std::snprintf(what, sizeof what, "record %u %s %s", unsigned(table), i1, i2);
-    }
-    if (!add(e, what)) return false;
+    if (!add(e)) return false;
     image_->arena.insert(image_->arena.end(), record_, record_ + record_len_);
     image_->columns.insert(image_->columns.end(), record_columns_, record_columns_ + record_len_);
     return true;
@@ -719,16 +759,20 @@ void write_message(char *err, std::size_t err_size, const char *name, const char
 }
 
 // Parses a text; failures of memory are reported like faults of the file.
-accs_image *parse_text(std::string_view text, const char *name, char *err, std::size_t err_size) {
+accs_image *parse_text(std::string_view text, const char *name, char *err, std::size_t err_size,
+                       accs_load_errors *errors) {
+    const char *failure;
     try {
-        parser p(text, name, err, err_size);
+        parser p(text, name, err, err_size, errors);
         std::unique_ptr<accs_image> image = p.parse();
         return image.release();
     } catch (const std::bad_alloc &) {
-        write_message(err, err_size, name, "out of memory");
+        failure = "out of memory";
     } catch (...) {
-        write_message(err, err_size, name, "unexpected failure while reading the image");
+        failure = "unexpected failure while reading the image";
     }
+    write_message(err, err_size, name, failure);
+    if (errors != nullptr) list_error(*errors, 0, 0, failure);
     return nullptr;
 }
 
@@ -743,7 +787,17 @@ accs_image *accs_parse_image(const char *text, size_t length, const char *name, 
         kds::accs::write_message(err, err_size, name, "no text");
         return nullptr;
     }
-    return kds::accs::parse_text(std::string_view(text == nullptr ? "" : text, length), name, err, err_size);
+    return kds::accs::parse_text(std::string_view(text == nullptr ? "" : text, length), name, err, err_size, nullptr);
+}
+
+accs_image *accs_parse_image_errors(const char *text, size_t length, accs_load_errors *errors) {
+    if (errors == nullptr) return nullptr;
+    errors->listed = errors->more = 0;
+    if (text == nullptr && length > 0) {
+        kds::accs::list_error(*errors, 0, 0, "no text");
+        return nullptr;
+    }
+    return kds::accs::parse_text(std::string_view(text == nullptr ? "" : text, length), "image", nullptr, 0, errors);
 }
 
 accs_image *accs_load_image(const char *path, char *err, size_t err_size) {
@@ -766,7 +820,7 @@ accs_image *accs_load_image(const char *path, char *err, size_t err_size) {
         if (std::ferror(f)) {
             kds::accs::write_message(err, err_size, path, std::strerror(errno));
         } else {
-            image = kds::accs::parse_text(text, path, err, err_size);
+            image = kds::accs::parse_text(text, path, err, err_size, nullptr);
         }
     } catch (const std::bad_alloc &) {
         kds::accs::write_message(err, err_size, path, "out of memory");

@@ -1,4 +1,5 @@
-// The statements of a loaded image, listed for tools that look at what a file sets.
+// The statements of a loaded image and the line of each record, for tools that look at
+// what a file sets.
 #include <algorithm>
 
 #include "accs_image.h"
@@ -54,6 +55,16 @@ accs_statement statement_of(const accs_image &image, const entry &e) {
 }  // namespace
 
 }  // namespace kds::accs
+
+unsigned accs_record_line(const accs_image *image, unsigned table, unsigned idx1, unsigned idx2) {
+    using namespace kds::accs;
+    if (image == nullptr || table > 0xFFFF || idx1 > 0xFFFF || idx2 > 0xFFFF) return 0;
+    const uint64_t key = is_keyed_table(table)
+                             ? make_key(entry_kind::keyed_record, uint16_t(table), uint16_t(idx1))
+                             : make_key(entry_kind::record, uint16_t(table), uint16_t(idx1), uint16_t(idx2));
+    const entry *e = image->entries.find(key);
+    return e != nullptr ? e->line : 0;
+}
 
 size_t accs_image_statements(const accs_image *image, accs_statement *out, size_t max) {
     using namespace kds::accs;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "accs_image.h"
+#include "bench_counters.h"
 #include "contracts/db_access.h"
 
 namespace {
@@ -80,6 +81,7 @@ void read_records(benchmark::State &state, bool present) {
         benchmark::ClobberMemory();
     }
     set_db_ptr(nullptr);
+    kds_bench::set_renderings(state, 0);
 }
 
 void db_rddtb_found(benchmark::State &state) { read_records(state, true); }
@@ -98,6 +100,7 @@ void db_rddtb_keyed(benchmark::State &state) {
         key = static_cast<uint16_t>((key + 1) % 300);
     }
     set_db_ptr(nullptr);
+    kds_bench::set_renderings(state, 0);
 }
 
 // Loading the image from its text.
@@ -109,6 +112,7 @@ void parse_large_image(benchmark::State &state) {
         benchmark::DoNotOptimize(image);
         accs_free_image(image);
     }
+    kds_bench::set_renderings(state, 0);
 }
 
 }  // namespace

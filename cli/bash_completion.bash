@@ -18,6 +18,7 @@ _kdsprint_option_table=(
     "--color=     delta"
     "--html       report delta"
     "--json       report delta"
+    "--compact    report"
     "--stat       delta"
     "--exit-code  delta"
     "-q           delta check"

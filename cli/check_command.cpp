@@ -21,10 +21,11 @@ int run_check(const command_line &line) {
             status = check_not_loaded;
             continue;
         }
-        const text_check c = check_image_text(text, label);
-        if (c.status == check_not_loaded) say("%s", c.load_error.c_str());
+        const text_check c = check_image_text(text);
+        say_load_errors(label, c.errors);
         if (line.view != view::quiet)
-            for (const check_finding &f : c.findings) std::printf("%s\n", finding_text(label, f).c_str());
+            for (const check_finding &f : c.findings)
+                std::printf("%s\n", finding_text(label, f, severity::warning).c_str());
         status = std::max(status, c.status);
     }
     std::fflush(stdout);

@@ -90,13 +90,18 @@ constexpr option_spec options[] = {
     {"--json",      option_value::none,     "",     report_delta,           decides_view,   set_view<view::json>,
      "write JSON Lines (UTF-8): the report one object per line, the delta one\n"
      "per difference, each value with its table, record indexes and column"},
+    {"--compact",   option_value::none,     "",     for_report,             decides_view,   set_view<view::compact>,
+     "write the report to read on a screen: --utf8 text without the list\n"
+     "rows that show no value, each run of them one line that names its\n"
+     "rows, runs of empty lines as one"},
     {"--utf8",      option_value::none,     "",     report_delta,           0,              set_text<text_choice::utf8>,
      "write the text in UTF-8: the report with LF alone at each line end and\n"
      "no white space before it; the delta with its line ends and spaces kept"},
     {"--raw",       option_value::none,     "",     report_delta,           0,              set_text<text_choice::raw>,
      "write the report's own bytes (ISO 8859-1, CR LF line ends); the default\n"
      "unless standard output is a terminal and the locale's charset is UTF-8\n"
-     "(--utf8 and --raw leave the colour view, the pages and JSON as they are)"},
+     "(--utf8 and --raw leave the colour view, the pages, JSON and --compact\n"
+     "as they are)"},
     {"--stat",      option_value::none,     "",     for_delta,              decides_view,   set_view<view::stat>,
      "write one line per heading group with a difference, how many of its\n"
      "lines are lost, new and changed, then the totals"},
@@ -274,8 +279,10 @@ void add_entry(std::string &help, std::string_view term, std::string_view descri
         help.append(description_column - 2 - term.size(), ' ');
     else if (term.size() <= 16)
         help += "  ";
-    else
-        help += "\n" + std::string(description_column, ' ');
+    else {
+        help += '\n';
+        help.append(description_column, ' ');
+    }
     for (std::size_t start = 0;;) {
         const std::size_t end = description.find('\n', start);
         help += description.substr(start, end - start);
@@ -289,8 +296,15 @@ void add_entry(std::string &help, std::string_view term, std::string_view descri
 // An option's term: its spellings with its value, "-o FILE, --output=FILE".
 std::string term_of(const option_spec &o) {
     std::string term(o.name);
-    if (o.value == option_value::required) term += (o.name.starts_with("--") ? "=" : " ") + std::string(o.value_name);
-    if (o.value == option_value::optional) term += "[=" + std::string(o.value_name) + "]";
+    if (o.value == option_value::required) {
+        term += o.name.starts_with("--") ? '=' : ' ';
+        term += o.value_name;
+    }
+    if (o.value == option_value::optional) {
+        term += "[=";
+        term += o.value_name;
+        term += ']';
+    }
     return term;
 }
 

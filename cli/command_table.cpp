@@ -11,7 +11,8 @@ namespace {
 constexpr command_spec commands[] = {
     {.word = "report", .bit = for_report, .min_operands = 1, .max_operands = 1,
      .count_problem = "report takes one image file", .one_stdin = false, .run = run_report,
-     .usage = "kdsprint [report] IMAGE [-o FILE] [--short] [--utf8 | --raw | --json | --html]",
+     .usage = "kdsprint [report] IMAGE [-o FILE] [--short]\n"
+              "                        [--utf8 | --raw | --json | --html | --compact]",
      .description = "print the configuration report of the image file IMAGE; an IMAGE\n"
                     "in the place of the command is its report (./report names a file)"},
     {.word = "delta", .bit = for_delta, .min_operands = 2, .max_operands = 2,

@@ -51,10 +51,14 @@ bool read_image_file(const char *operand, std::string &text, file_identity &sour
 bool load_image(const char *operand, loaded_image &out) {
     std::string text;
     if (!read_image_file(operand, text, out.source)) return false;
-    char err[512] = "";
-    out.image = accs_parse_image(text.data(), text.size(), operand_label(operand), err, sizeof err);
-    if (out.image == nullptr) say("%s", err);
+    accs_load_errors errors;
+    out.image = accs_parse_image_errors(text.data(), text.size(), &errors);
+    if (out.image == nullptr) say_load_errors(operand_label(operand), load_errors(errors));
     return out.image != nullptr;
+}
+
+void say_load_errors(const char *label, const std::vector<check_finding> &errors) {
+    for (const check_finding &e : errors) say_as_is(finding_text(label, e, severity::error));
 }
 
 }  // namespace kds_cli

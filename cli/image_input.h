@@ -2,9 +2,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "accs_image.h"
 #include "file_identity.h"
+#include "image_check.h"
 
 namespace kds_cli {
 
@@ -33,7 +35,12 @@ struct loaded_image {
 bool read_image_file(const char *operand, std::string &text, file_identity &source);
 
 // Load the image file named by `operand`, or standard input for "-". On failure writes
-// the message (file, line and column, or file and reason) and returns false.
+// the messages (every error with its file, line and column, or the file and the reason
+// it cannot be read) and returns false.
 bool load_image(const char *operand, loaded_image &out);
+
+// Write the errors of an image that does not load on standard error, one a line as
+// "LABEL:LINE:COLUMN: error: what", where editors and build logs find them.
+void say_load_errors(const char *label, const std::vector<check_finding> &errors);
 
 }  // namespace kds_cli

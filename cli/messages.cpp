@@ -23,6 +23,8 @@ void say(const char *format, ...) {
     va_end(args);
 }
 
+void say_as_is(const std::string &line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
 int usage_error(const char *format, ...) {
     std::va_list args;
     va_start(args, format);

@@ -1,6 +1,9 @@
 // Exit statuses and messages of the kdsprint tool: every message is one line on
-// standard error that begins with "kdsprint: ".
+// standard error that begins with "kdsprint: ", but the errors of an image, which begin
+// with their file as editors and build logs read them.
 #pragma once
+
+#include <string>
 
 namespace kds_cli {
 
@@ -16,7 +19,11 @@ inline constexpr int exit_trouble = 2;
 // Write "kdsprint: " and the formatted message as one line on standard error.
 void say(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
-// The same, followed by "; try 'kdsprint --help'"; returns exit_usage.
+// Write a message that names its own place ("FILE:LINE:COLUMN: error: ...") as one line
+// on standard error, as it stands.
+void say_as_is(const std::string &line);
+
+// The same as say, followed by "; try 'kdsprint --help'"; returns exit_usage.
 int usage_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace kds_cli

@@ -11,6 +11,7 @@
 
 #include "api/report_entries.h"
 #include "delta_views.h"
+#include "image_check.h"
 #include "image_input.h"
 #include "messages.h"
 #include "output_target.h"
@@ -29,28 +30,28 @@ bool utf8_text(const command_line &line) {
 }
 
 // Set up the target of -o, let `write` write the text in `form` to it, and finish the
-// target. `write` returns 1 when it wrote everything.
+// target. `write` returns true when it wrote everything.
 template <typename Write>
 int write_output(const command_line &line, std::span<const file_identity> inputs, text_form form, Write write) {
     output_target target;
     if (int status = prepare_output(line.output, inputs, target); status != exit_ok) return status;
     text_output out;
     start_text_output(out, target.fd, form);
-    bool written = write(out) == 1;
+    bool written = write(out);
     written = finish_text_output(out) && written;
     return finish_output(target, written, out.reason);
 }
 
-// Let `write` write into a stream over `out`. 1 when it wrote everything.
+// Let `write` write into a stream over `out`. True when it wrote everything.
 template <typename Write>
-int write_stream(text_output &out, Write write) {
+bool write_stream(text_output &out, Write write) {
     std::FILE *stream = open_text_stream(out);
     if (stream == nullptr) {
         out.reason = errno;
-        return 0;
+        return false;
     }
-    int written = write(stream);
-    return std::fclose(stream) == 0 ? written : 0;
+    const bool written = write(stream);
+    return std::fclose(stream) == 0 && written;
 }
 
 }  // namespace
@@ -88,7 +89,9 @@ int run_delta(const command_line &line) {
     const char *old_name = line.operands[0];
     const char *new_name = line.operands[1];
     loaded_image old_image, new_image;
-    if (!load_image(old_name, old_image) || !load_image(new_name, new_image)) return exit_usage;  // 2, as for trouble
+    // Both images are loaded, so that the errors of both are told in one run.
+    const bool old_loaded = load_image(old_name, old_image);
+    if (!load_image(new_name, new_image) || !old_loaded) return exit_usage;  // 2, as for trouble
     const view shown = view_of(line);
     delta_tally tally;
     // The views keep their own charset; the delta report converts its charset only, as
@@ -102,7 +105,7 @@ int run_delta(const command_line &line) {
     };
     int status = exit_ok;
     if (shown == view::quiet) {
-        if (compare_into(nullptr) != 1) {
+        if (!compare_into(nullptr)) {
             say("cannot compare %s and %s", operand_label(old_name), operand_label(new_name));
             status = exit_trouble;
         }
@@ -111,10 +114,14 @@ int run_delta(const command_line &line) {
         status = write_output(line, inputs, form,
                               [&](text_output &out) { return write_stream(out, compare_into); });
     }
-    // With --exit-code or --quiet, whatever went wrong is told apart from a difference.
-    if (!line.exit_code && line.view != view::quiet) return status;
-    if (status != exit_ok) return exit_trouble;
-    return reports_differ(tally) ? exit_differ : exit_ok;
+    return delta_exit_status(line.exit_code || line.view == view::quiet, status, reports_differ(tally));
+}
+
+int delta_exit_status(bool by_difference, int written_status, bool reports_differ) {
+    // Whatever went wrong is told apart from a difference.
+    if (!by_difference) return written_status;
+    if (written_status != exit_ok) return exit_trouble;
+    return reports_differ ? exit_differ : exit_ok;
 }
 
 int run_textconv(const command_line &line) {
@@ -122,12 +129,15 @@ int run_textconv(const command_line &line) {
     file_identity source;
     if (!read_image_file(line.operands[0], text, source)) return exit_usage;
     const file_identity inputs[] = {source};
-    char err[512] = "";
+    accs_load_errors errors;
     loaded_image image;
-    image.image = accs_parse_image(text.data(), text.size(), textconv_name, err, sizeof err);
+    image.image = accs_parse_image_errors(text.data(), text.size(), &errors);
     if (image.image == nullptr)
         return write_output(line, inputs, text_form::report_bytes,
-                            [&](text_output &out) { return write_unloadable_image(out, err, text); });
+                            [&](text_output &out) {
+                                write_unloadable_image(out, load_failure_line(errors), text);
+                                return true;
+                            });
     return write_output(line, inputs, text_form::utf8_lines, [&](text_output &out) {
         return kds::print_report_to_sink(0, image.image, report_text_sink(out));
     });

@@ -63,7 +63,8 @@ struct walk {
     bool start(bool from_root) {
         if (folder >= 0) close(folder);
         folder = open(from_root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        where = from_root ? "/" : "";
+        where.clear();
+        if (from_root) where += '/';
         return folder >= 0;
     }
     bool enter(const std::string &part) {
@@ -116,7 +117,11 @@ int find_target(const char *name, target_path &found) {
             if (n == 0 || static_cast<std::size_t>(n) == sizeof text) return cannot("write", name, n ? ENAMETOOLONG : ENOENT);
             std::string to = with_folder_end(std::string(text, static_cast<std::size_t>(n)));
             if (to[0] == '/' && !at.start(true)) return cannot("write", name, errno);
-            rest = last ? to : to + "/" + after;
+            if (!last) {
+                to += '/';
+                to += after;
+            }
+            rest = std::move(to);
             continue;
         } else if (!last) {
             if (!S_ISDIR(status.st_mode)) return cannot("create", name, ENOTDIR);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "delta/delta_report.h"
+#include "elements/report_run.h"
 #include "fuzz_support.h"
 #include "run/repeat_counts.h"
 
@@ -66,15 +68,15 @@ bool same_place(const placed_recorder &p, const kds::delta_snapshot &a, const kd
 
 }  // namespace
 
-int record_delta(kds::run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                 const char *new_name, delta_recording &r) {
+bool record_delta(kds::run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                  const char *new_name, delta_recording &r) {
     placed_recorder p{&r, kds_test::recorder(r.events), &rs};
     const kds::delta_sink sink{
         &p,
         [](void *c, const kds::delta_title &t) { recorder_of(c).events.title(recorder_of(c).events.context, t); },
         [](void *c) { recorder_of(c).events.realign(recorder_of(c).events.context); },
-        [](void *c, const kds::delta_line *lines, unsigned count, bool before_lost_line) {
-            recorder_of(c).events.headings(recorder_of(c).events.context, lines, count, before_lost_line);
+        [](void *c, const kds::delta_line *lines, unsigned count) {
+            recorder_of(c).events.headings(recorder_of(c).events.context, lines, count);
         },
         [](void *c, kds::delta_line line) {
             placed_recorder &p = recorder_of(c);
@@ -88,9 +90,10 @@ int record_delta(kds::run_state &rs, int mode, void *old_db, void *new_db, const
         },
         [](void *c, const kds::delta_change &change) {
             placed_recorder &p = recorder_of(c);
-            if (!same_place(p, side_of(0, change.old_line, "changed line's old text"),
-                            side_of(1, change.new_line, "changed line's new text")))
+            const kds::delta_snapshot &new_side = side_of(1, change.new_line, "changed line's new text");
+            if (!same_place(p, side_of(0, change.old_line, "changed line's old text"), new_side))
                 ++p.r->changes_apart;
+            p.r->changed_places.push_back(place_of(p, new_side));
             p.events.changed_line(p.events.context, change);
         },
         [](void *c, const kds::delta_group &group) { recorder_of(c).events.group(recorder_of(c).events.context, group); },
@@ -98,7 +101,7 @@ int record_delta(kds::run_state &rs, int mode, void *old_db, void *new_db, const
     void *(*const obtain)(std::size_t) = kds::obtain_snapshot_memory;
     kds::obtain_snapshot_memory = obtain_noted_snapshot;
     snapshots_obtained = 0;
-    const int result = kds::report_delta(rs, mode, old_db, new_db, old_name, new_name, sink);
+    const bool result = kds::report_delta(rs, mode, old_db, new_db, old_name, new_name, sink);
     kds::obtain_snapshot_memory = obtain;
     return result;
 }
@@ -139,8 +142,7 @@ std::string line_of_columns(const recorded_event &e, const std::string &new_line
 }  // namespace
 
 // The delta report's line forms: the title block opens the file; a realignment and a
-// heading block open with an empty line, a heading block in front of a lost line marks
-// its first heading "-- "; lost lines carry "-- ", new lines stand as they are, all
+// heading block open with an empty line; lost lines carry "-- ", new lines stand as they are, all
 // with their own CR LF; a changed line is its line of columns and LF, or its old text
 // line by line after "-- " and its new text line by line, each line ended by LF alone;
 // when the new text is blank, LF, "-- " and the old text without its trailing white
@@ -155,7 +157,7 @@ std::string framed_delta(const recording &events) {
             break;
         case recorded_event::realign: file += "\r\n"; break;
         case recorded_event::headings:
-            file += e.flag ? "\r\n-- " : "\r\n";
+            file += "\r\n";
             for (const std::string &l : e.lines) file += l;
             break;
         case recorded_event::lost: file += "-- " + e.lines[0]; break;
@@ -189,8 +191,9 @@ void check_report_line(const std::string &line, const char *what, const char *fo
 
 // A line that differs, cut into its columns: both texts differ, the columns follow
 // each other over the new text cut of its trailing white space, each starts after a
-// gap of two white-space bytes that both texts share, the first and every differing
-// column is written from the new text and every other one blanked; a blank new text
+// gap of two white-space bytes that both texts share, the first, every differing column
+// and a column that runs on past the old text's end is written from the new text and
+// every other one blanked; a blank new text
 // has no columns.
 void check_change(const std::string &old_line, const std::string &new_line, const recorded_event &e,
                   const char *what) {
@@ -212,7 +215,13 @@ void check_change(const std::string &old_line, const std::string &new_line, cons
             fail("%s: a column past the old text's end is not the last", what);
         const bool differs = past_old || old_line.compare(s.start, s.length, new_line, s.start, s.length) != 0;
         if (s.differs != differs) fail("%s: column %zu is marked %s", what, i, s.differs ? "changed" : "unchanged");
-        if (s.from_new != (i == 0 || differs)) fail("%s: column %zu is %s", what, i, s.from_new ? "written" : "blanked");
+        // The column at the old text's end runs on when the new text goes on from it
+        // without a gap of two white-space bytes: written whole.
+        const std::size_t end = s.start + s.length;
+        const bool runs_on = end == e.old_trimmed && e.new_trimmed > end &&
+                             !(is_white(new_line[end]) && is_white(new_line[end + 1]));
+        if (s.from_new != (i == 0 || differs || runs_on))
+            fail("%s: column %zu is %s", what, i, s.from_new ? "written" : "blanked");
         const bool starts_after_gap = s.start >= 2 && is_white(old_line[s.start - 1]) &&
                                       is_white(old_line[s.start - 2]) && is_white(new_line[s.start - 1]) &&
                                       is_white(new_line[s.start - 2]);
@@ -292,8 +301,6 @@ void check_delta_events(const delta_recording &r, const char *what) {
                 fail("%s: a heading block of %zu lines", what, e.lines.size());
             for (const std::string &l : e.lines) check_report_line(l, what, "heading");
             if (next == nullptr || !is_difference(*next)) fail("%s: a heading block not followed by a difference", what);
-            if (e.flag != (next->kind == recorded_event::lost))
-                fail("%s: the lost-line mark of a heading block does not match the line after it", what);
             break;
         case recorded_event::group:
             // Given in front of the first difference of another group, before its headings.
@@ -319,6 +326,86 @@ void check_delta_events(const delta_recording &r, const char *what) {
     for (std::size_t i = 0; i < r.new_places.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (r.new_places[j] == r.new_places[i]) fail("%s: plan entry %td is new twice", what, r.new_places[i].entry);
+}
+
+// ---- Every difference reported ---------------------------------------------------
+
+namespace {
+
+// A place of the report as the comparison lines the sides up by it: the plan entry, then
+// the repeat within it; the station scan by its position after the row (past every
+// position when it has run out), the country's prefix line at one place.
+using report_place = std::pair<std::ptrdiff_t, uint32_t>;
+
+report_place key_of(const line_place &p, const uint16_t *plan_first) {
+    const uint16_t e = plan_first[p.entry];
+    const kds::repeat_rule rule = e < kds::element_limit ? kds::repeat_table[e].rule : kds::repeat_rule::fixed;
+    uint32_t within = p.repeat;
+    if (rule == kds::repeat_rule::scan) within = p.scan_ended ? 0x10000 : p.scan;
+    if (rule == kds::repeat_rule::country) within = 0;
+    return {p.entry, within};
+}
+
+// The lines of one report rendered alone, by place; the first line (CR LF and element 0)
+// is left out, the title block compares it.
+struct placed_lines {
+    kds::run_state rs{};
+    std::map<report_place, std::string> lines;
+    bool first = true;
+};
+
+std::map<report_place, std::string> lines_by_place(int mode, void *db, std::ptrdiff_t &last_entry,
+                                                   const uint16_t *&plan_first) {
+    placed_lines p;
+    const kds::report_sink sink{&p, [](void *c, const kds::report_line &line) {
+                                    placed_lines &p = *static_cast<placed_lines *>(c);
+                                    if (p.first) {
+                                        p.first = false;
+                                        return true;
+                                    }
+                                    const kds::run_state &rs = p.rs;
+                                    const line_place at{rs.cursor.position - rs.plan.first, rs.cursor.repeat_index,
+                                                        rs.scan_record, rs.scan_ended};
+                                    p.lines[key_of(at, rs.plan.first)] =
+                                        std::string(reinterpret_cast<const char *>(line.text), line.length);
+                                    return true;
+                                }};
+    kds::render_report(p.rs, mode, db, sink);
+    last_entry = static_cast<std::ptrdiff_t>(p.rs.plan.length) - 1;
+    plan_first = p.rs.plan.first;
+    return std::move(p.lines);
+}
+
+}  // namespace
+
+void check_every_difference_reported(int mode, void *old_db, void *new_db, const delta_recording &r,
+                                     const char *what) {
+    std::ptrdiff_t last_entry = 0;
+    const uint16_t *plan_first = nullptr;
+    const std::map<report_place, std::string> old_lines = lines_by_place(mode, old_db, last_entry, plan_first);
+    const std::map<report_place, std::string> new_lines = lines_by_place(mode, new_db, last_entry, plan_first);
+    auto keys = [&](const std::vector<line_place> &places) {
+        std::vector<report_place> k;
+        for (const line_place &p : places) k.push_back(key_of(p, plan_first));
+        return k;
+    };
+    const std::vector<report_place> lost = keys(r.lost_places), added = keys(r.new_places),
+                                    changed = keys(r.changed_places);
+    for (const auto &[place, old_text] : old_lines) {
+        if (place.first == last_entry) continue;
+        const auto n = new_lines.find(place);
+        if (n == new_lines.end()) {
+            if (!holds(lost, place)) fail("%s: a line only the old report holds, plan entry %td, is not lost", what, place.first);
+            continue;
+        }
+        if ((old_text != n->second) != holds(changed, place))
+            fail("%s: the line of plan entry %td, repeat %u, is %s\n  old: \"%s\"\n  new: \"%s\"", what, place.first,
+                 unsigned{place.second}, old_text != n->second ? "not reported though it differs" : "reported the same",
+                 old_text.c_str(), n->second.c_str());
+    }
+    for (const auto &[place, new_text] : new_lines)
+        if (place.first != last_entry && old_lines.find(place) == old_lines.end() && !holds(added, place))
+            fail("%s: a line only the new report holds, plan entry %td, is not new", what, place.first);
 }
 
 }  // namespace kds_fuzz

@@ -2,6 +2,8 @@
 // check of an image that loads neither crashes nor says the image does not load; it
 // says "found" exactly when it lists findings, each at a line of the file (or about the
 // whole image), and no finding holds a control character that could act on a terminal.
+// An image that does not load has its errors in the order of the file, at most the
+// loader's listed ones and the line that counts the rest.
 #include <cstdint>
 #include <string_view>
 
@@ -11,12 +13,23 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
-    const kds_cli::text_check c = kds_cli::check_image_text(text, "image");
-    if (c.status == kds_cli::check_not_loaded) return 0;
+    const kds_cli::text_check c = kds_cli::check_image_text(text);
+    if (c.status == kds_cli::check_not_loaded) {
+        if (c.errors.empty() || c.errors.size() > ACCS_LISTED_ERRORS + 1 || !c.findings.empty())
+            kds_fuzz::fail("check: %zu errors and %zu findings of an image that does not load", c.errors.size(),
+                           c.findings.size());
+        unsigned last_line = 0;
+        for (const kds_cli::check_finding &e : c.errors) {
+            if (e.line != 0 && e.line <= last_line) kds_fuzz::fail("check: an error at line %u after line %u", e.line, last_line);
+            if (e.line != 0) last_line = e.line;
+        }
+        return 0;
+    }
+    if (!c.errors.empty()) kds_fuzz::fail("check: errors of an image that loads");
     if (c.status != (c.findings.empty() ? kds_cli::check_clean : kds_cli::check_found))
         kds_fuzz::fail("check: status %d with %zu findings", c.status, c.findings.size());
     for (const kds_cli::check_finding &f : c.findings)
-        kds_fuzz::check_view_text(kds_cli::finding_text("image", f), true, {kds_fuzz::line_ends::none, false},
-                                  "check: a finding");
+        kds_fuzz::check_view_text(kds_cli::finding_text("image", f, kds_cli::severity::warning), true,
+                                  {kds_fuzz::line_ends::none, false}, "check: a finding");
     return 0;
 }

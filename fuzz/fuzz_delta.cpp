@@ -1,8 +1,9 @@
 // Fuzz target: the delta report of two images given as one input (image_pair.h says how
 // the input holds them). When both images load, the two are compared in the full and the
 // short report, as events and as the delta report file, and each image with itself. Whatever the images hold, no write passes a buffer, every
-// event has one of the delta report's forms, the file is exactly their framing, no
-// place is written both as lost and as new, and an image compared with itself gives the
+// event has one of the delta report's forms, the file is exactly their framing, every
+// line in which the reports differ (a line that only extends the other one too) is
+// reported at its place and no other, no place is written both as lost and as new, and an image compared with itself gives the
 // title block alone.
 #include <cstdint>
 #include <cstdio>
@@ -28,12 +29,13 @@ constexpr const char *new_name = "/nonexistent/new.kds";
 void check_comparison(int mode, accs_image *old_image, accs_image *new_image, const char *what) {
     kds_fuzz::delta_recording r;
     kds::run_state rs{};
-    if (kds_fuzz::record_delta(rs, mode, old_image, new_image, old_name, new_name, r) != 1)
+    if (!kds_fuzz::record_delta(rs, mode, old_image, new_image, old_name, new_name, r))
         fail("%s: the comparison was not reported whole", what);
     kds_fuzz::check_delta_events(r, what);
+    kds_fuzz::check_every_difference_reported(mode, old_image, new_image, r, what);
     static const std::string path = kds_fuzz::scratch_path("delta");
     kds::run_state file_rs{};
-    if (kds::print_delta_report(file_rs, mode, old_image, new_image, old_name, new_name, path.c_str()) != 1)
+    if (!kds::print_delta_report(file_rs, mode, old_image, new_image, old_name, new_name, path.c_str()))
         fail("%s: the delta report was not written", what);
     const std::string file = kds_fuzz::read_file(path);
     std::remove(path.c_str());

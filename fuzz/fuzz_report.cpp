@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } reports[] = {{0, "full"}, {1, "short"}};
     for (const auto &m : reports) {
         report_lines r{m.which, {}, 0};
-        if (kds::print_report_to_sink(m.mode, img, {&r, check_line}) != 1) fail("%s report: not given whole", m.which);
+        if (!kds::print_report_to_sink(m.mode, img, {&r, check_line})) fail("%s report: not given whole", m.which);
         if (PrintKDS(m.mode, img, path.c_str()) != 1) fail("%s report: not written", m.which);
         if (kds_fuzz::read_file(path) != r.text) fail("%s report: the file is not its lines", m.which);
     }

@@ -10,23 +10,24 @@
 #include "accs_image.h"
 #include "api/report_entries.h"
 #include "fuzz_support.h"
+#include "image_check.h"
 #include "text_output.h"
 #include "unloadable_image.h"
 #include "view_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string_view file(reinterpret_cast<const char *>(data), size);
-    char err[512] = "";
-    accs_image *img = accs_parse_image(file.data(), file.size(), kds_cli::textconv_name, err, sizeof err);
+    accs_load_errors errors;
+    accs_image *img = accs_parse_image_errors(file.data(), file.size(), &errors);
     const bool loads = img != nullptr;
     kds_fuzz::memory_file m;
     kds_cli::text_output out;
     if (!loads) {
         kds_cli::start_text_output(out, m.fd(), kds_cli::text_form::report_bytes);
-        kds_cli::write_unloadable_image(out, err, file);
+        kds_cli::write_unloadable_image(out, kds_cli::load_failure_line(errors), file);
     } else {
         kds_cli::start_text_output(out, m.fd(), kds_cli::text_form::utf8_lines);
-        if (kds::print_report_to_sink(0, img, kds_cli::report_text_sink(out)) != 1)
+        if (!kds::print_report_to_sink(0, img, kds_cli::report_text_sink(out)))
             kds_fuzz::fail("textconv: the report was not given whole");
     }
     if (!kds_cli::finish_text_output(out)) kds_fuzz::fail("textconv: the text was not written");

@@ -2,10 +2,11 @@
 // how the input holds them). When both images load, their delta is shown as the HTML
 // page, in colour for a UTF-8 and for an ISO 8859-1 terminal, as its counts by heading
 // group (--stat), as UTF-8 text and as JSON Lines; the report of the new image as a page
-// and of the old one as JSON Lines (short reports).
+// and as compact text, and of the old one as JSON Lines (short reports).
 // Whatever the images hold, the page parses as HTML whose every element and attribute
 // is the page's own, no view holds a control byte but those it writes itself, and every
-// JSON line is one object valid by the schema of docs/json-output.schema.json.
+// JSON line is one object valid by the schema of docs/json-output.schema.json; the compact
+// text has no two empty lines in a row.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -40,14 +41,19 @@ constexpr element_rule delta_page[] = {
     {"style",   "head",       "",                      true},
     {"body",    "html",       "",                      false},
     {"h1",      "body",       "",                      true},
+    {"nav",     "body",       "class",                 false},
+    {"h2",      "nav",        "",                      true},
+    {"ul",      "nav",        "",                      false},
+    {"li",      "ul",         "",                      false},
+    {"a",       "li",         "href",                  true},
     {"table",   "body",       "class",                 false},
-    {"tr",      "table",      "class",                 false},
-    {"th",      "tr",         "",                      true},
+    {"tr",      "table",      "class id",              false},
+    {"th",      "tr",         "colspan",               true},
     {"td",      "tr",         "class colspan",         true},
-    {"del",     "td",         "",                      true},
-    {"ins",     "td",         "",                      true},
+    {"del",     "td span",    "",                      true},
+    {"ins",     "td span",    "",                      true},
     {"p",       "body",       "class",                 true},
-    {"span",    "p",          "class",                 true},
+    {"span",    "p td",       "class title",           true},
 };
 // The elements of the report page.
 constexpr element_rule report_page[] = {
@@ -73,7 +79,8 @@ constexpr element_rule report_page[] = {
 constexpr const char *report_page_classes = "contents report fold v absent";
 
 constexpr const char *delta_page_classes =
-    "files delta summary name date gap heading lost new changed old mark text count-lost count-new count-changed";
+    "files delta summary name date gap heading lost new changed old mark text count-lost count-new count-changed "
+    "contents group v absent";
 
 // A view of the delta as the delta command writes it, in the locale `locale` (which
 // decides the charset of the terminal).
@@ -82,8 +89,8 @@ std::string view_of(kds_cli::delta_view view, int mode, const kds_fuzz::image_pa
     setenv("LC_ALL", locale, 1);
     kds_fuzz::memory_stream out;
     kds_cli::delta_tally tally;
-    if (kds_cli::write_delta_view(view, mode, images.old_image(), images.new_image(), old_name, new_name,
-                                  out.stream(), tally) != 1)
+    if (!kds_cli::write_delta_view(view, mode, images.old_image(), images.new_image(), old_name, new_name,
+                                   out.stream(), tally))
         kds_fuzz::fail("%s: not written whole", what);
     return out.text();
 }
@@ -96,8 +103,8 @@ void check_utf8_text(int mode, accs_image *old_image, accs_image *new_image) {
     kds_cli::start_text_output(out, m.fd(), kds_cli::text_form::utf8_charset);
     std::FILE *stream = kds_cli::open_text_stream(out);
     if (stream == nullptr) kds_fuzz::fail("delta as UTF-8 text: no stream");
-    const int written = kds::print_delta_to_stream(mode, old_image, new_image, old_name, new_name, stream);
-    if (std::fclose(stream) != 0 || !kds_cli::finish_text_output(out) || written != 1)
+    const bool written = kds::print_delta_to_stream(mode, old_image, new_image, old_name, new_name, stream);
+    if (std::fclose(stream) != 0 || !kds_cli::finish_text_output(out) || !written)
         kds_fuzz::fail("delta as UTF-8 text: not written whole");
     kds_fuzz::check_view_text(m.text(), true, {kds_fuzz::line_ends::as_they_come, false}, "delta as UTF-8 text");
 }
@@ -105,7 +112,7 @@ void check_utf8_text(int mode, accs_image *old_image, accs_image *new_image) {
 // A view of the report (the page or JSON Lines) of `image`, in `mode`.
 std::string report_view_of(kds_cli::report_view view, int mode, accs_image *image, const char *what) {
     kds_fuzz::memory_stream out;
-    if (kds_cli::write_report_view(view, mode, image, new_name, out.stream()) != 1)
+    if (!kds_cli::write_report_view(view, mode, image, new_name, out.stream()))
         kds_fuzz::fail("%s: not written whole", what);
     return out.text();
 }
@@ -138,6 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string report = report_view_of(kds_cli::report_view::html, 1, images.new_image(), "report page");
     kds_fuzz::check_view_text(report, true, {line_ends::lf, false}, "report page");
     kds_fuzz::check_page(report, report_page, report_page_classes, "report page");
+    const std::string compact = report_view_of(kds_cli::report_view::compact, 1, images.new_image(), "compact report");
+    kds_fuzz::check_view_text(compact, true, {line_ends::lf, false}, "compact report");
+    if (compact.find("\n\n\n") != std::string::npos) kds_fuzz::fail("compact report: two empty lines in a row");
     kds_fuzz::check_json_lines(report_view_of(kds_cli::report_view::json, 1, images.old_image(), "report as JSON"),
                                json_schema(), "report as JSON");
     return 0;

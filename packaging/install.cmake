@@ -6,7 +6,8 @@
 #   include/kdsprint.h, accs_image.h
 #   lib/cmake/kdsprint/                find_package(kdsprint): kdsprint::kdsprint, kdsprint::accs
 #   lib/pkgconfig/kdsprint.pc          pkg-config kdsprint
-#   share/man/man1/kdsprint.1, share/doc/kdsprint/ (the documents, examples/print_image.c)
+#   share/man/man1/kdsprint.1, share/doc/kdsprint/ (the documents, the JSON Schema of the
+#                                      JSON output, examples/print_image.c)
 #   share/kdsprint/samples/            the sample images, the template among them
 #   share/bash-completion/completions/kdsprint   bash completion of the tool
 # The tree is relocatable: every library and the tool find the others through a
@@ -53,8 +54,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/cli/bash_completion.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kdsprint)
 include(${CMAKE_CURRENT_LIST_DIR}/installed_readme.cmake)
 install(FILES ${PROJECT_BINARY_DIR}/installed/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The pages about the source tree (its internals, the fuzz runs) stay in it.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}
-        FILES_MATCHING PATTERN "*.md" PATTERN "*.c")
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.json" PATTERN "*.c" PATTERN "internals.md" EXCLUDE PATTERN "fuzzing.md" EXCLUDE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kdsprint/samples
         FILES_MATCHING PATTERN "*.kds")
 

@@ -1,6 +1,7 @@
 # The README of the installed tree: the project's README without the sections that are
 # about the source tree (its two commands, what is where in it, the golden reports and
-# fuzzing), so that the installed documents point only to installed files.
+# fuzzing), and with its links to docs/ made links to the documents beside it, so that
+# the installed documents point only to installed files.
 set(kds_source_tree_sections "Two commands" "What is here" "Golden reports" "Fuzzing")
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
@@ -22,4 +23,5 @@ foreach(section IN LISTS kds_source_tree_sections)
     set(kds_readme "${head}${tail}")
   endif()
 endforeach()
+string(REPLACE "](docs/" "](" kds_readme "${kds_readme}")
 file(WRITE ${PROJECT_BINARY_DIR}/installed/README.md "${kds_readme}")

@@ -43,3 +43,11 @@ status=0
 "$tool" check samples/*.kds >"$out/samples.check.txt" || status=$?
 [ "$status" -le 1 ] || { echo "update_golden.sh: check cannot load a sample" >&2; exit 1; }
 echo "golden reports written to $out"
+# The digest of every view of every sample, as the test of the views checks them.
+cmake --build build -j"$(nproc)" --target kds_whole_tests >/dev/null
+rm -f "$out/views.digests" "$out/views.digests.new"
+KDS_WRITE_VIEW_DIGESTS="$PWD/$out/views.digests.new" build/tests/kds_whole_tests \
+    --gtest_filter='Samples/ViewDigests.*' >/dev/null
+sort -k2 "$out/views.digests.new" >"$out/views.digests"
+rm "$out/views.digests.new"
+echo "digests of the views written to $out/views.digests"

@@ -16,7 +16,6 @@
 //                               1 (naming the first line that differs) when not
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <fstream>
@@ -179,18 +178,42 @@ string menu_path(uint16_t text, uint16_t anchor) {
 // Kinds of value, by rendering
 // ---------------------------------------------------------------------------------------
 
+// The note on a row of a rendering catalogue: the kind of value its tables show, in the
+// list of elements, and what a record shows, in the list of tables. `render` names the
+// rendering of the row, so that the notes can be held against the rows.
 struct kind_note {
     rendering render;
-    const char *kind;  // in the list of elements
-    const char *what;  // in the list of tables
+    const char *kind;
+    const char *what;
 };
+
+// A catalogue's notes are one for each of its rows, in the order of the rows: a row added
+// without its note, or notes out of step with the rows, fail the build.
+template <std::size_t Rows, std::size_t Notes>
+constexpr bool notes_follow_rows(const rendering_group (&rows)[Rows], const kind_note (&notes)[Notes]) {
+    if (Rows != Notes) return false;
+    for (std::size_t i = 0; i < Rows; ++i)
+        if (rows[i].render != notes[i].render) return false;
+    return true;
+}
+
+// Notes on the catalogue of enumerated values, row by row.
+constexpr kind_note enumeration_note = {render_enumeration, "text choice", "a text chosen by the value of element 0"};
+constexpr kind_note enumerated_notes[] = {
+    enumeration_note,  // flag texts 617 / 616
+    enumeration_note,  // flag texts 660 / 659
+    enumeration_note,  // flag texts 618 / 619
+    enumeration_note,  // single enumerations
+    {render_table_24, "text choice", "a text chosen by the value of element 0; 1 shows table 260 at the same entry"},
+    {render_repeat_element, "text choice", "a text chosen by element r of the record (r: the line, 0 to 2)"},
+};
+static_assert(notes_follow_rows(enumerated_value_renderings, enumerated_notes),
+              "every row of the catalogue of enumerated values needs its note, in the order of the rows");
 
 using namespace number_catalogue;
 
-const kind_note kind_notes[] = {
-    {render_enumeration, "text choice", "a text chosen by the value of element 0"},
-    {render_table_24, "text choice", "a text chosen by the value of element 0; 1 shows table 260 at the same entry"},
-    {render_repeat_element, "text choice", "a text chosen by element r of the record (r: the line, 0 to 2)"},
+// Notes on the catalogue of numbers and strings, row by row.
+constexpr kind_note number_notes[] = {
     {digit_string<all_elements>, "digit string", "dial digits (`digits`), over the read count of elements"},
     {digit_string<4>, "digit string", "dial digits (`digits`), at most the first 8"},
     {call_number<dashes, shown>, "call number",
@@ -218,24 +241,43 @@ const kind_note kind_notes[] = {
     {small_number<hex_before_f, 0, not_tested, count>, "code",
      "(element 0 × 256) OR element 1 in hexadecimal: its first three digits, up to the first F"},
     {small_number<decimal_again, 0, not_tested, count>, "number", "the value in decimal; 0 shows nothing"},
+};
+static_assert(notes_follow_rows(number_renderings, number_notes),
+              "every row of the catalogue of numbers and strings needs its note, in the order of the rows");
+
+// Notes on the catalogue of composite renderings, row by row.
+constexpr kind_note composite_notes[] = {
     {render_eight_columns, "eight columns",
      "for columns 0 to 7 the low byte of table 57 record (value, column) in two digits, -- without a record"},
     {render_amount, "amount", "an amount (`u32`) in 12 columns, in the format of table 72 record 0"},
     {render_date, "date", "elements 0, 1, 2: day, month, two-digit year; shown in the order of table 9"},
     {render_time, "time", "elements 1, 2, 3: hours, minutes, seconds"},
     {render_keyed_digits, "digit string", "dial digits after the key (`key 83 ENTRY bdigits \"...\"`), 39 columns"},
-    {render_keyed_name, "entry and name",
-     "the entry in three digits and the name after the key (`key 238 ENTRY bchars \"...\"`)"},
     {render_selected_field, "by second index", "a field chosen by the second index"},
     {render_station_or_digits, "call number or digits",
      "element 17 = 0: call number of the station index in element 18; 1: dial digits from element 19"},
     {render_number_or_name, "by first index", "first index 0: two digits of the value; 1 to 3: characters (`chars`)"},
+    {render_keyed_name, "entry and name",
+     "the entry in three digits and the name after the key (`key 238 ENTRY bchars \"...\"`)"},
     {render_prefixed_number, "prefix and digits",
      "the prefix (first table-96 record (value, 0-9) that is not empty) and the dial digits from element 1; "
      "0xFF shows -"},
     {render_three_fields, "three fields",
      "digit of element 0, text choice of element 1 (1, 2, 255), character of element 2 unless 255"},
     {render_numbered_row, "numbered row", "row label and row number (first index + 1), then the value"},
+};
+static_assert(notes_follow_rows(composite_renderings, composite_notes),
+              "every row of the catalogue of composite renderings needs its note, in the order of the rows");
+
+// The catalogues with their notes.
+struct catalogue_notes {
+    std::span<const rendering_group> rows;
+    std::span<const kind_note> notes;
+};
+constexpr catalogue_notes notes_by_catalogue[] = {
+    {enumerated_value_renderings, enumerated_notes},
+    {number_renderings, number_notes},
+    {composite_renderings, composite_notes},
 };
 
 // Tables whose rendering shows a field chosen by an index, told apart.
@@ -250,13 +292,13 @@ const table_note table_notes[] = {
     {169, "by the second index: 0 value + 1 in two digits (0xFFFF shows --), 1 and 2 a text choice"},
 };
 
+// The note on the catalogue row of `table`; null for a table without a rendering.
 const kind_note *note_of(unsigned table) {
-    const rendering r = rendering_of(static_cast<int>(table));
-    if (r == nullptr) return nullptr;
-    for (const kind_note &n : kind_notes)
-        if (n.render == r) return &n;
-    std::fprintf(stderr, "report_reference: the rendering of table %u has no kind note\n", table);
-    std::exit(1);
+    for (const catalogue_notes &c : notes_by_catalogue)
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+            for (uint16_t t : c.rows[i].tables)
+                if (t == table) return c.rows[i].render != nullptr ? &c.notes[i] : nullptr;
+    return nullptr;
 }
 
 // "0 No · 1 Yes · other values: nothing" for an enumerated table.
@@ -413,13 +455,16 @@ const char *port_naming(port_row_table::port_split split) {
     return "";
 }
 
+// The trunk index in the steps of a trunk row.
+constexpr row_names trunk_names = {"t", "124+t", 0};
+
 element_values trunk_row(uint16_t e, bool modules) {
     using namespace port_row_table;
     std::vector<string> cells{"port: slot and port in four digits"};
     for (const element_row &r : modules ? std::span<const element_row>(layouts::trunk_module_rows)
                                         : std::span<const element_row>(layouts::trunk_port_rows))
         if (r.element == e)
-            for (const string &c : cells_of(r.cells.begin(), r.cells.size(), row_names{"t", "124+t", 0}))
+            for (const string &c : cells_of(r.cells.begin(), r.cells.size(), trunk_names))
                 cells.push_back(c);
     const bool slot0 = repeat_table[e].rule == repeat_rule::feature_ports;
     string lines = string("one line for each trunk port of ") + (slot0 ? "slot 0 (ports 0 to 19)" : "slots 1 to 6") +
@@ -506,29 +551,40 @@ element_values station_count() {
             "one line"};
 }
 
+// What the reference says of each kind of row handler: the values and lines of an
+// element, and the names of the row index in its steps. One row per kind, in the order
+// of the kinds: a handler added without its row here fails the build.
+struct handler_row {
+    row_kind kind;
+    element_values (*describe)(uint16_t element);
+    row_names names;
+};
+
+constexpr handler_row handler_rows[] = {
+    // kind                     description                                          index names
+    {row_kind::station,         station_row,                                         {}},
+    {row_kind::scan,            scan_row,                                            {}},
+    {row_kind::number_list,     number_list_row,                                     {}},
+    {row_kind::station_code,    station_code_row,                                    {}},
+    {row_kind::trunk_port,      [](uint16_t e) { return trunk_row(e, false); },      trunk_names},
+    {row_kind::trunk_module,    [](uint16_t e) { return trunk_row(e, true); },       trunk_names},
+    {row_kind::slot_port,       slot_port_row,                                       {}},
+    {row_kind::module,          module_row,                                          {}},
+    {row_kind::numbered,        numbered_list_row,                                   {}},
+    {row_kind::station_count,   [](uint16_t) { return station_count(); },            {}},
+};
+static_assert(one_row_per_kind(handler_rows, row_kind::station_count),
+              "every kind of row handler needs its row in handler_rows, in the order of the kinds");
+
+const handler_row &handler_row_of(row_kind k) { return handler_rows[static_cast<std::size_t>(k)]; }
+
 element_values values_of(uint16_t e) {
     using namespace element_tables;
     const value_action &a = value_table[e];
     element_values v;
     switch (a.source) {
     case value_source::steps: v = {join(cells_of(a.steps.s.data(), a.steps.n, row_names{}), "; "), repeats_of(e)}; break;
-    case value_source::handler:
-        if (a.handler == print_station_row) v = station_row(e);
-        else if (a.handler == print_trunk_port_row) v = trunk_row(e, false);
-        else if (a.handler == print_trunk_module_row) v = trunk_row(e, true);
-        else if (a.handler == print_slot_port_row) v = slot_port_row(e);
-        else if (a.handler == print_numbered_row) v = numbered_list_row(e);
-        else if (a.handler == print_scan_row)
-            v = scan_row(e);
-        else if (a.handler == print_number_list_row)
-            v = number_list_row(e);
-        else if (a.handler == print_station_code_row)
-            v = station_code_row(e);
-        else if (a.handler == print_module_row)
-            v = module_row(e);
-        else if (a.handler == print_station_count)
-            v = station_count();
-        break;
+    case value_source::handler: v = handler_row_of(a.handler).describe(e); break;
     default: v = {"", repeats_of(e)}; break;
     }
     if (a.flag != 0)
@@ -601,8 +657,8 @@ string kept_by_width() {
     std::vector<std::pair<uint16_t, string>> cells;
     tables_read::for_each_layout([&](uint16_t e, std::span<const step> s) {
         const element_tables::value_action &a = element_tables::value_table[e];
-        const bool trunk = a.handler == print_trunk_port_row || a.handler == print_trunk_module_row;
-        const row_names names = trunk ? row_names{"t", "124+t", 0} : row_names{};
+        const row_names names =
+            a.source == element_tables::value_source::handler ? handler_row_of(a.handler).names : row_names{};
         for_each_value(s, [&](const step &st, bool keeps) {
             const uint8_t width = keeps ? value_width(st.a, st.b, st.c) : 0;
             if (width != 0) cells.push_back({e, value_cell(st, names) + ", " + std::to_string(width) + " columns"});

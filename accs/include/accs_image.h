@@ -45,6 +45,41 @@ __attribute__((visibility("default"))) accs_image *accs_load_image(const char *p
 __attribute__((visibility("default"))) accs_image *accs_parse_image(const char *text, size_t length, const char *name,
                                                                     char *err, size_t err_size);
 
+/* Most errors that an accs_load_errors lists; the errors after them are counted only. */
+#define ACCS_LISTED_ERRORS 20
+
+/* Longest text of an error, its terminating 0 byte included. */
+#define ACCS_ERROR_TEXT 512
+
+/* One error of an image file that does not load. */
+typedef struct accs_load_error {
+    unsigned line;    /* line of the error in its file, from 1; 0 for an error of the file
+                         as a whole */
+    unsigned column;  /* column in characters from 1; 0 when line is 0 */
+    char what[ACCS_ERROR_TEXT];  /* what is wrong: one line without the file name or a
+                                    line end, always terminated (cut when longer, never
+                                    inside a character) */
+} accs_load_error;
+
+/* The errors of an image file, in the order of its lines. */
+typedef struct accs_load_errors {
+    size_t listed;  /* errors in error[], at most ACCS_LISTED_ERRORS */
+    size_t more;    /* errors found after the listed ones, not listed */
+    accs_load_error error[ACCS_LISTED_ERRORS];
+} accs_load_errors;
+
+/* Parse the text of an image file as accs_parse_image does, but after an error go on at
+ * the next statement (the next line), so that one read finds every error of the file.
+ * Returns the image, or null when the text holds an error. `errors` (not null) then
+ * lists the first ACCS_LISTED_ERRORS errors and counts the rest; the first listed is
+ * the one that accs_parse_image names in its err, as "FILE:LINE:COLUMN: what" there.
+ * A file that is not a UTF-8 text of statements (UTF-16, a first statement that is not
+ * the header "kds-image 1") and running out of memory end the read with that error.
+ * When the image loads, errors->listed and errors->more are 0. As with the other
+ * loads, nothing of a text with an error is kept. */
+__attribute__((visibility("default"))) accs_image *accs_parse_image_errors(const char *text, size_t length,
+                                                                           accs_load_errors *errors);
+
 /* What a statement of an image file sets. */
 typedef enum accs_statement_kind {
     ACCS_REC = 1,  /* rec TABLE IDX1 IDX2: table, first and second index (0xFFFF for '-') */
@@ -79,6 +114,13 @@ typedef struct accs_statement {
  * that number (call it with max 0 to learn the number). A null image holds none. */
 __attribute__((visibility("default"))) size_t accs_image_statements(const accs_image *image, accs_statement *out,
                                                                     size_t max);
+
+/* The line (from 1) of the statement of an image file that wrote the record of `table`
+ * at the indexes idx1 and idx2 (0xFFFF for '-'); for the keyed tables 83 and 238, idx1 is
+ * the key of the entry and idx2 is not used. 0 when no statement wrote that record, and
+ * for a null image. */
+__attribute__((visibility("default"))) unsigned accs_record_line(const accs_image *image, unsigned table,
+                                                                 unsigned idx1, unsigned idx2);
 
 /* Release an image (null is allowed). If it is the selected image, the selection is
  * cleared first, so that later reads find nothing rather than freed memory. */

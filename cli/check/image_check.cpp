@@ -51,9 +51,40 @@ bool find_unvisited_index(const accs_statement &s, std::vector<check_finding> &o
 
 }  // namespace
 
-std::string finding_text(const char *name, const check_finding &f) {
-    if (f.line == 0) return std::string(name) + ": " + f.what;
-    return std::string(name) + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + f.what;
+std::string finding_text(const char *name, const check_finding &f, severity s) {
+    std::string text = name;
+    if (f.line != 0) {
+        text += ':';
+        text += std::to_string(f.line);
+        text += ':';
+        text += std::to_string(f.column);
+    }
+    text += s == severity::error ? ": error: " : ": warning: ";
+    text += f.what;
+    return text;
+}
+
+std::string more_errors_text(std::size_t more) {
+    return "and " + std::to_string(more) + (more == 1 ? " more error" : " more errors");
+}
+
+std::string load_failure_line(const accs_load_errors &errors) {
+    std::string said = "image does not load: ";
+    if (errors.listed == 0) return said + "no reason given";
+    const accs_load_error &first = errors.error[0];
+    if (first.line != 0) said += "line " + std::to_string(first.line) + ", column " + std::to_string(first.column) + ": ";
+    said += first.what;
+    const std::size_t count = errors.listed + errors.more;
+    if (count > 1) said += "; " + more_errors_text(count - 1);
+    return said;
+}
+
+std::vector<check_finding> load_errors(const accs_load_errors &errors) {
+    std::vector<check_finding> listed;
+    for (std::size_t i = 0; i < errors.listed; ++i)
+        listed.push_back({errors.error[i].line, errors.error[i].column, errors.error[i].what});
+    if (errors.more > 0) listed.push_back({0, 0, more_errors_text(errors.more)});
+    return listed;
 }
 
 std::vector<check_finding> check_image(const accs_image *image) {
@@ -78,13 +109,13 @@ std::vector<check_finding> check_image(const accs_image *image) {
     return found;
 }
 
-text_check check_image_text(std::string_view text, const char *name) {
+text_check check_image_text(std::string_view text) {
     text_check result{check_clean, {}, {}};
-    char err[512] = "";
-    accs_image *image = accs_parse_image(text.data(), text.size(), name, err, sizeof err);
+    accs_load_errors errors;
+    accs_image *image = accs_parse_image_errors(text.data(), text.size(), &errors);
     if (image == nullptr) {
         result.status = check_not_loaded;
-        result.load_error = err;
+        result.errors = load_errors(errors);
         return result;
     }
     result.findings = check_image(image);

@@ -18,7 +18,6 @@ constexpr line_markup heading_markup = {"\x1b[1m", "\x1b[0m", "", "", "\r\n", "\
 constexpr line_markup old_text_markup = {"\x1b[31m-- ", "\x1b[0m", "\x1b[7m", "\x1b[27m", "\r\n", "\r\n"};
 
 const char lost_marker[] = "-- ";
-const char lost_heading_marker[] = "\x1b[31m-- \x1b[39m";  // red marker, the heading stays bold
 
 colour_view &view_of(void *context) { return *static_cast<colour_view *>(context); }
 
@@ -55,13 +54,20 @@ void show_title(void *context, const kds::delta_title &t) {
 
 void show_realign(void *context) { view_of(context).text += "\r\n"; }
 
-void show_headings(void *context, const kds::delta_line *lines, unsigned count, bool before_lost_line) {
+void show_headings(void *context, const kds::delta_line *lines, unsigned count) {
     colour_view &v = view_of(context);
     v.text += "\r\n";
-    for (unsigned i = 0; i < count; ++i)
-        append_line(v.text, lines[i], {}, heading_markup, i == 0 && before_lost_line ? lost_heading_marker : "",
-                    v.cs, false);
+    for (unsigned i = 0; i < count; ++i) append_line(v.text, lines[i], {}, heading_markup, "", v.cs, false);
     write_when_full(v);
+}
+
+// A line in cyan before the first difference of each group, as a diff marks a hunk:
+// "@@ 12. Trunk Polarity reversal @@".
+void show_group(void *context, const kds::delta_group &group) {
+    colour_view &v = view_of(context);
+    v.text += "\x1b[36m@@ ";
+    append_group_label(v.text, group, v.cs, false);
+    v.text += " @@\x1b[0m\r\n";
 }
 
 void show_lost(void *context, kds::delta_line line) {
@@ -91,7 +97,8 @@ kds::delta_sink colour_sink(colour_view &v) {
             .headings = show_headings,
             .lost_line = show_lost,
             .new_line = show_new,
-            .changed_line = show_changed};
+            .changed_line = show_changed,
+            .group = show_group};
 }
 
 bool finish_colour_view(colour_view &v, const delta_tally &tally) {

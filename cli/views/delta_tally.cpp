@@ -81,9 +81,9 @@ void tally_realign(void *context) {
     if (t.inner != nullptr) t.inner->realign(t.inner->context);
 }
 
-void tally_headings(void *context, const kds::delta_line *lines, unsigned count, bool before_lost_line) {
+void tally_headings(void *context, const kds::delta_line *lines, unsigned count) {
     const tallied_sink &t = of(context);
-    if (t.inner != nullptr) t.inner->headings(t.inner->context, lines, count, before_lost_line);
+    if (t.inner != nullptr) t.inner->headings(t.inner->context, lines, count);
 }
 
 void tally_lost(void *context, kds::delta_line line) {
@@ -124,6 +124,13 @@ void tally_section(void *context, const kds::report_section &section) {
 }
 
 }  // namespace
+
+void append_group_label(std::string &out, const kds::delta_group &g, charset cs, bool html) {
+    if (g.entry == kds::no_group)
+        out += no_heading_name;
+    else
+        append_section_label(out, g.section, cs, html);
+}
 
 bool reports_differ(const delta_tally &t) { return t.lost + t.added + t.changed > 0; }
 

@@ -53,4 +53,10 @@ struct tallied_sink {
 
 kds::delta_sink tally_sink(tallied_sink &t);
 
+// The label of a heading group that the colour view and the page write before its first
+// difference, as a diff writes a hunk header: the number and title of the section its
+// first heading stands in ("12. Trunk Polarity reversal"), "(no heading)" for the lines
+// before the first heading.
+void append_group_label(std::string &out, const kds::delta_group &g, charset cs, bool html);
+
 }  // namespace kds_cli

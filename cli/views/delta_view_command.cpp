@@ -58,9 +58,9 @@ constexpr delta_view_row rows[] = {
 // clang-format on
 
 // Compare the two images into `inner` (null: into nothing), counted into `tally`.
-// Returns 1 when the comparison was reported whole.
-int compare(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
-            const kds::delta_sink *inner, delta_tally &tally) {
+// True when the comparison was reported whole.
+bool compare(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
+             const kds::delta_sink *inner, delta_tally &tally) {
     tallied_sink counted{&tally, inner};
     return kds::print_delta_to_sink(mode, old_db, new_db, old_name, new_name, tally_sink(counted));
 }
@@ -69,8 +69,8 @@ int compare(int mode, void *old_db, void *new_db, const char *old_name, const ch
 
 std::span<const delta_view_row> delta_views() { return rows; }
 
-int write_delta_view(view which, int mode, void *old_db, void *new_db, const char *old_name,
-                     const char *new_name, std::FILE *out, delta_tally &tally) {
+bool write_delta_view(view which, int mode, void *old_db, void *new_db, const char *old_name,
+                      const char *new_name, std::FILE *out, delta_tally &tally) {
     if (which == view::quiet) return compare(mode, old_db, new_db, old_name, new_name, nullptr, tally);
     if (which == view::plain) {
         // The delta report file, written by the library into the stream and counted beside it.
@@ -78,20 +78,24 @@ int write_delta_view(view which, int mode, void *old_db, void *new_db, const cha
         const kds::delta_sink counter = tally_sink(counted);
         return kds::print_delta_to_stream(mode, old_db, new_db, old_name, new_name, out, &counter);
     }
-    if (out == nullptr) return 0;
+    if (out == nullptr) return false;
     for (const delta_view_row &row : rows) {
         if (row.which != which) continue;
         view_state s;
         s.out = out;
         s.tally = &tally;
+        s.name = new_name;
+        s.db = new_db;
+        s.old_name = old_name;
+        s.old_db = old_db;
+        s.mode = mode;
         kds::delta_sink sink{};
         const bool takes_events = row.make(s, sink);
-        const bool compared =
-            compare(mode, old_db, new_db, old_name, new_name, takes_events ? &sink : nullptr, tally) == 1;
+        const bool compared = compare(mode, old_db, new_db, old_name, new_name, takes_events ? &sink : nullptr, tally);
         const bool written = row.finish(s, compared);
-        return std::fflush(out) == 0 && written ? 1 : 0;
+        return std::fflush(out) == 0 && written;
     }
-    return 0;
+    return false;
 }
 
 }  // namespace kds_cli

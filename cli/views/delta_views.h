@@ -42,13 +42,21 @@ bool finish_colour_view(view_state &s, bool compared);
 // ---- HTML page ---------------------------------------------------------------------
 
 // One self-contained page: the title with both files and their dates, the summary line,
-// the lost, new and changed lines as rows of a table in the report's columns (the old
-// and new row of a change with their differing words marked), and the summary line
-// again at its end.
+// the contents with a link to each heading group, the lost, new and changed lines as rows
+// of a table in the report's columns, each group opened by a row with its section's
+// number and title (the old and new row of a change with their differing words marked,
+// every value with its record and FILE:LINE on hover), and the summary line again at its end.
 struct html_view {
     std::string page_title;  // both file names
     std::string head;        // heading and the files
+    std::string contents;    // an entry with a link for each group
+    unsigned groups = 0;     // groups so far: the rows of group N have the id gN
     std::string rows;
+    // The images and their names, for the place of the image file that wrote each value.
+    const accs_image *old_image = nullptr;
+    const accs_image *new_image = nullptr;
+    std::string old_name;
+    std::string new_name;
 };
 
 kds::delta_sink html_sink(html_view &v);
@@ -97,9 +105,9 @@ struct delta_view_row {
 std::span<const delta_view_row> delta_views();
 
 // Compare the two images, count the differences into `tally` and write the view into
-// `out` (flushed, left open; quiet writes nothing and takes no stream). Returns 1 when it
-// was written whole, 0 when the comparison or a write failed.
-int write_delta_view(view which, int mode, void *old_db, void *new_db, const char *old_name,
-                     const char *new_name, std::FILE *out, delta_tally &tally);
+// `out` (flushed, left open; quiet writes nothing and takes no stream). True when it was
+// written whole; false when the comparison or a write failed.
+bool write_delta_view(view which, int mode, void *old_db, void *new_db, const char *old_name,
+                      const char *new_name, std::FILE *out, delta_tally &tally);
 
 }  // namespace kds_cli

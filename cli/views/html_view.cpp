@@ -6,6 +6,7 @@ namespace kds_cli {
 
 namespace {
 
+// Lost, new and changed lines name the record of each value on hover; headings have none.
 constexpr line_markup old_markup = {"", "", "<del>", "</del>", "\n", ""};
 constexpr line_markup new_markup = {"", "", "<ins>", "</ins>", "\n", ""};
 constexpr line_markup plain_markup = {"", "", "", "", "\n", ""};
@@ -17,10 +18,17 @@ table.files { border-collapse: collapse; margin-bottom: .75em; }
 table.files th { text-align: left; padding-right: 1em; }
 table.files td { padding-right: 1.5em; }
 p.summary { font-weight: bold; margin: .75em 0 1em; }
+h2 { font-size: 1.05em; margin: 1.2em 0 .3em; }
+nav.contents ul { columns: 3 18em; font-size: .9em; margin: .3em 0 1em; padding-left: 0; list-style: none; }
+nav.contents a { color: #0969da; text-decoration: none; }
+nav.contents a:hover { text-decoration: underline; }
 table.delta { border-collapse: collapse; font-family: "DejaVu Sans Mono", "Liberation Mono", monospace; font-size: 13px; }
 table.delta td { white-space: pre; padding: 0 .6em; vertical-align: top; line-height: 1.4; }
 table.delta td.mark { color: #6e7781; text-align: center; user-select: none; }
 tr.gap td { height: .8em; }
+tr.group th { text-align: left; font-family: system-ui, sans-serif; font-size: 14px; color: #0969da;
+  background: #ddf4ff; padding: .2em .6em; border-top: 1px solid #54aeff; }
+span.v:hover { outline: 1px solid #0969da; background: #ddf4ff; }
 tr.heading td.text { font-weight: bold; background: #f0f2f5; }
 tr.lost td, tr.old td { background: #ffebe9; }
 tr.new td { background: #e6ffec; }
@@ -35,22 +43,24 @@ const char page_end[] = "</body>\n</html>\n";
 
 html_view &view_of(void *context) { return *static_cast<html_view *>(context); }
 
+// A row of a line of the old side (old_side) or the new one, its values titled.
 void add_row(html_view &v, const char *row_class, const char *mark, kds::delta_line line,
-             const std::vector<span> &marks, const line_markup &m) {
+             const std::vector<span> &marks, const line_markup &m, bool old_side) {
     v.rows += "<tr class=\"";
     v.rows += row_class;
     v.rows += "\"><td class=\"mark\">";
     v.rows += mark;
     v.rows += "</td><td class=\"text\">";
-    append_line(v.rows, line, marks, m, "", charset::utf8, true);
+    append_line(v.rows, line, marks, m, "", charset::utf8, true,
+                value_spans(line, old_side ? v.old_image : v.new_image, old_side ? v.old_name : v.new_name));
     v.rows += "</td></tr>\n";
 }
 
 void add_gap(html_view &v) { v.rows += "<tr class=\"gap\"><td colspan=\"2\"></td></tr>\n"; }
 
 void add_change(html_view &v, const kds::delta_change &change) {
-    add_row(v, "changed old", "-", change.old_line, changed_spans(change, true), old_markup);
-    add_row(v, "changed new", "+", change.new_line, changed_spans(change, false), new_markup);
+    add_row(v, "changed old", "-", change.old_line, changed_spans(change, true), old_markup, true);
+    add_row(v, "changed new", "+", change.new_line, changed_spans(change, false), new_markup, false);
 }
 
 void append_name(std::string &out, const char *s) { append_text(out, s, text_source::name, charset::utf8, true); }
@@ -69,6 +79,8 @@ void add_file_row(html_view &v, const char *side, const char *name, const char *
 
 void page_top(void *context, const kds::delta_title &t) {
     html_view &v = view_of(context);
+    v.old_name = t.old_name;
+    v.new_name = t.new_name;
     v.page_title.clear();
     append_name(v.page_title, t.old_name);
     v.page_title += " \u2192 ";
@@ -84,20 +96,32 @@ void page_top(void *context, const kds::delta_title &t) {
 
 void page_realign(void *context) { add_gap(view_of(context)); }
 
-void page_headings(void *context, const kds::delta_line *lines, unsigned count, bool) {
+void page_headings(void *context, const kds::delta_line *lines, unsigned count) {
     html_view &v = view_of(context);
     add_gap(v);
-    for (unsigned i = 0; i < count; ++i) add_row(v, "heading", "", lines[i], {}, plain_markup);
+    for (unsigned i = 0; i < count; ++i) add_row(v, "heading", "", lines[i], {}, plain_markup, false);
+}
+
+// A row before the first difference of each group with its section's number and title,
+// which the contents link to.
+void page_group(void *context, const kds::delta_group &group) {
+    html_view &v = view_of(context);
+    std::string id = "g";
+    id += std::to_string(++v.groups);
+    std::string label;
+    append_group_label(label, group, charset::utf8, true);
+    v.rows += "<tr class=\"group\" id=\"" + id + "\"><th colspan=\"2\">" + label + "</th></tr>\n";
+    v.contents += "<li><a href=\"#" + id + "\">" + label + "</a></li>\n";
 }
 
 void page_lost(void *context, kds::delta_line line) {
     html_view &v = view_of(context);
-    add_row(v, "lost", "-", line, {}, plain_markup);
+    add_row(v, "lost", "-", line, {}, plain_markup, true);
 }
 
 void page_new(void *context, kds::delta_line line) {
     html_view &v = view_of(context);
-    add_row(v, "new", "+", line, {}, plain_markup);
+    add_row(v, "new", "+", line, {}, plain_markup, false);
 }
 
 void page_changed(void *context, const kds::delta_change &change) { add_change(view_of(context), change); }
@@ -111,7 +135,8 @@ kds::delta_sink html_sink(html_view &v) {
             .headings = page_headings,
             .lost_line = page_lost,
             .new_line = page_new,
-            .changed_line = page_changed};
+            .changed_line = page_changed,
+            .group = page_group};
 }
 
 std::string html_page(const html_view &v, const delta_tally &tally) {
@@ -122,6 +147,7 @@ std::string html_page(const html_view &v, const delta_tally &tally) {
     page += "</head>\n<body>\n";
     page += v.head;
     page += summary;
+    if (!v.contents.empty()) page += "<nav class=\"contents\">\n<h2>Contents</h2>\n<ul>\n" + v.contents + "</ul>\n</nav>\n";
     page += "<table class=\"delta\">\n";
     page += v.rows;
     page += "</table>\n";
@@ -131,7 +157,10 @@ std::string html_page(const html_view &v, const delta_tally &tally) {
 }
 
 bool make_html_view(view_state &s, kds::delta_sink &sink) {
-    sink = html_sink(s.make(html_view{}));
+    html_view &v = s.make(html_view{});
+    v.old_image = static_cast<const accs_image *>(s.old_db);
+    v.new_image = static_cast<const accs_image *>(s.db);
+    sink = html_sink(v);
     return true;
 }
 

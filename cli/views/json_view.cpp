@@ -1,11 +1,10 @@
 #include "json_view.h"
 
-#include <bitset>
-#include <array>
 #include <cstring>
-#include <cstdio>
 
+#include "api/report_entries.h"
 #include "captions/cell_columns.h"
+#include "json_writer.h"
 #include "text_output.h"
 #include "view_text.h"
 
@@ -15,71 +14,14 @@ namespace {
 
 // ---- JSON text ------------------------------------------------------------------------
 
-// Append UTF-8 text as a JSON string. Control characters are U+FFFD already, but for the
-// line ends and tabs that the text keeps.
-void append_escaped(json_buffer &out, std::string_view utf8) {
-    out.room(2 + 6 * utf8.size());
-    out.put('"');
-    const char *p = utf8.data();
-    const std::size_t n = utf8.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        // Runs that need no escape go in at once.
-        std::size_t run = i;
-        while (run < n && static_cast<unsigned char>(p[run]) >= 0x20 && p[run] != '"' && p[run] != '\\') ++run;
-        out.put(std::string_view(p + i, run - i));
-        if (run == n) break;
-        i = run;
-        const auto c = static_cast<unsigned char>(p[i]);
-        switch (c) {
-        case '"': out.put("\\\""); break;
-        case '\\': out.put("\\\\"); break;
-        case '\n': out.put("\\n"); break;
-        case '\t': out.put("\\t"); break;
-        default: {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", c);
-            out.put(code);
-        }
-        }
-    }
-    out.put('"');
-}
-
 bool is_blank(uint8_t c) { return c == ' ' || c == '\t'; }
-
-// The report bytes that a JSON string takes as they stand: printable ASCII but '"' and '\\'.
-constexpr std::array<bool, 256> make_plain_bytes() {
-    std::array<bool, 256> plain{};
-    for (unsigned c = 0x20; c < 0x7F; ++c) plain[c] = c != '"' && c != '\\';
-    return plain;
-}
-constexpr auto plain_bytes = make_plain_bytes();
-
-// Append report bytes (no line ends) as the inside of a JSON string: in UTF-8 as the
-// views convert them, with '"', '\\' and tab escaped.
-void append_json_chars(json_buffer &out, const uint8_t *p, std::size_t n) {
-    out.room(3 * n);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::size_t run = i;
-        while (run < n && plain_bytes[p[run]]) ++run;
-        out.put(std::string_view(reinterpret_cast<const char *>(p + i), run - i));
-        if (run == n) break;
-        i = run;
-        switch (p[i]) {
-        case '"': out.put("\\\""); break;
-        case '\\': out.put("\\\\"); break;
-        case '\t': out.put("\\t"); break;
-        default: out.advance(utf8_of_report_byte(p[i], out.end())); break;
-        }
-    }
-}
 
 // Report bytes [p, p + n) without the blanks at their ends, as a JSON string.
 void append_trimmed(json_buffer &out, const uint8_t *p, std::size_t n) {
     while (n > 0 && is_blank(*p)) ++p, --n;
     while (n > 0 && is_blank(p[n - 1])) --n;
     out.append("\"");
-    append_json_chars(out, p, n);
+    append_json_report_chars(out, p, n);
     out.append("\"");
 }
 
@@ -90,64 +32,17 @@ void append_piece(json_buffer &out, kds::text_piece t) {
         append_trimmed(out, t.text, t.length);
 }
 
-// The two digits of 0 to 99, by number.
-constexpr std::array<char, 200> make_digit_pairs() {
-    std::array<char, 200> pairs{};
-    for (unsigned n = 0; n < 100; ++n) {
-        pairs[2 * n] = static_cast<char>('0' + n / 10);
-        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
-    }
-    return pairs;
-}
-constexpr auto digit_pairs = make_digit_pairs();
-
-// The digits of 0 to 999, by number: up to three digits, then their count.
-constexpr std::array<std::array<char, 4>, 1000> make_small_numbers() {
-    std::array<std::array<char, 4>, 1000> numbers{};
-    for (unsigned n = 0; n < 1000; ++n) {
-        const unsigned length = n < 10 ? 1 : n < 100 ? 2 : 3;
-        for (unsigned k = length, rest = n; k-- > 0; rest /= 10) numbers[n][k] = static_cast<char>('0' + rest % 10);
-        numbers[n][3] = static_cast<char>(length);
-    }
-    return numbers;
-}
-constexpr auto small_numbers = make_small_numbers();
-
-// Put a number where room for 10 bytes was made: one below 1000 from the table (its four
-// bytes copied, its digits kept), a greater one written in place from its last digits,
-// two at a time.
-inline void put_number(json_buffer &out, unsigned n) {
-    if (n < 1000) {
-        std::memcpy(out.end(), small_numbers[n].data(), 4);
-        out.advance(static_cast<std::size_t>(small_numbers[n][3]));
-        return;
-    }
-    std::size_t length = 2;
-    for (unsigned ten_power = 100; length < 10 && n >= ten_power; ten_power *= 10) ++length;
-    char *at = out.end() + length;
-    out.advance(length);
-    while (n >= 100) {
-        at -= 2;
-        std::memcpy(at, &digit_pairs[2 * (n % 100)], 2);
-        n /= 100;
-    }
-    if (n >= 10)
-        std::memcpy(at - 2, &digit_pairs[2 * n], 2);
-    else
-        at[-1] = static_cast<char>('0' + n);
-}
-
 // Put a record index, its number or null for none, where room was made.
 void put_index(json_buffer &out, uint16_t idx) {
     if (idx == 0xFFFF)
         out.put("null");
     else
-        put_number(out, idx);
+        put_json_number(out, idx);
 }
 
 // ---- One report line ------------------------------------------------------------------
 
-// What a line of either event carries.
+// What a line of either event carries, and the image whose records it shows.
 struct json_line {
     uint16_t element;
     uint16_t repeat;
@@ -156,18 +51,19 @@ struct json_line {
     unsigned length;
     const kds::line_records *records;
     const kds::heading_columns *columns;
+    const accs_image *image;
 };
 
-json_line line_of(const kds::report_line &l) {
-    return {l.element, l.repeat, l.section, l.text, l.length, l.records, l.columns};
+json_line line_of(const kds::report_line &l, const json_image &from) {
+    return {l.element, l.repeat, l.section, l.text, l.length, l.records, l.columns, from.image};
 }
 
-json_line line_of(const kds::delta_line &l) {
-    return {l.element, l.repeat, l.section, l.text, l.length, l.records, l.columns};
+json_line line_of(const kds::delta_line &l, const json_image &from) {
+    return {l.element, l.repeat, l.section, l.text, l.length, l.records, l.columns, from.image};
 }
 
 // Which value cells of a line are written.
-using cell_set = std::bitset<kds::max_cells>;
+using kds::cell_set;
 
 // The line's text in the form of --utf8, its last line end left off.
 void append_line_text(json_buffer &out, const json_line &l) {
@@ -175,7 +71,7 @@ void append_line_text(json_buffer &out, const json_line &l) {
     bool line_end = false;
     for_each_utf8_line(l.text, l.length, [&](const uint8_t *line, std::size_t length, bool ended) {
         if (line_end) out.append("\\n");
-        append_json_chars(out, line, length);
+        append_json_report_chars(out, line, length);
         line_end = ended;
     });
     out.append("\"");
@@ -211,7 +107,7 @@ void append_caption(json_view &v, json_buffer &out, const json_line &l) {
     append_text(v.scratch, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), text_source::report,
                 charset::utf8, false);
     out.append(",\"caption\":");
-    append_escaped(out, v.scratch);
+    append_json_string(out, v.scratch);
     out.append(",\"menu\":[");
     bool first = true;
     for (unsigned k = 0; k < r.span_count; ++k) {
@@ -227,9 +123,23 @@ void append_caption(json_view &v, json_buffer &out, const json_line &l) {
 // The longest record members: "table":65535,"index":[65535,65535].
 constexpr std::size_t record_room = 48;
 
+// The longest line member: ,"line":4294967295.
+constexpr std::size_t line_room = 24;
+
+// The line of the image file that wrote the record, or null for a record no statement
+// wrote, where room was made.
+void put_line(json_buffer &out, const accs_image *image, const kds::record_address &a) {
+    out.put(",\"line\":");
+    const unsigned line = a.table == kds::no_table ? 0 : accs_record_line(image, a.table, a.idx1, a.idx2);
+    if (line == 0)
+        out.put("null");
+    else
+        put_json_number(out, line);
+}
+
 void put_record(json_buffer &out, const kds::record_address &a) {
     out.put("\"table\":");
-    put_number(out, a.table);
+    put_json_number(out, a.table);
     out.put(",\"index\":[");
     put_index(out, a.idx1);
     out.put(',');
@@ -293,11 +203,12 @@ void append_values(json_view &v, json_buffer &out, const json_line &l, const cel
     for (unsigned i = 0; i < r.cell_count; ++i) {
         if (!shown[i]) continue;
         const kds::value_cell &c = r.cells[i];
-        out.room(2 * record_room + 32);
+        out.room(2 * record_room + line_room + 32);
         if (!first) out.put(',');
         first = false;
         out.put('{');
         put_record(out, c.record);
+        put_line(out, l.image, c.record);
         if (c.via.table != kds::no_table) {
             out.put(",\"via\":{");
             put_record(out, c.via);
@@ -319,11 +230,11 @@ void append_line(json_view &v, json_buffer &out, const json_line &l, const cell_
     // The members up to the text, in room made once.
     out.room(128 + title.size() + headings.size());
     out.put("{\"element\":");
-    put_number(out, l.element);
+    put_json_number(out, l.element);
     out.put(",\"repeat\":");
-    put_number(out, l.repeat);
+    put_json_number(out, l.repeat);
     out.put(",\"section\":{\"number\":");
-    put_number(out, l.section);
+    put_json_number(out, l.section);
     out.put(",\"title\":");
     out.put(title);
     out.put("},\"headings\":[");
@@ -350,7 +261,7 @@ void keep_headings(json_view &v, const uint8_t *p, unsigned n) {
         if (end == std::string::npos) end = v.scratch.size();
         if (end > start) {
             if (v.headings.size() != 0) v.headings.append(",");
-            append_escaped(v.headings, std::string_view(v.scratch).substr(start, end - start));
+            append_json_string(v.headings, std::string_view(v.scratch).substr(start, end - start));
         }
         start = end + 1;
     }
@@ -375,6 +286,52 @@ void write_object(json_view &v) {
 
 json_view &view_of(void *context) { return *static_cast<json_view *>(context); }
 
+// The first line of a text that holds more than spaces, without the spaces at its end;
+// empty when there is none.
+std::string first_text_line(const uint8_t *p, unsigned n) {
+    for (unsigned start = 0; start < n;) {
+        unsigned end = start;
+        while (end < n && p[end] != '\r' && p[end] != '\n') ++end;
+        unsigned last = end;
+        while (last > start && is_blank(p[last - 1])) --last;
+        if (last > start) return std::string(reinterpret_cast<const char *>(p + start), last - start);
+        start = end + 1;
+    }
+    return {};
+}
+
+// "file" and "first_line" of an image.
+void append_image(json_buffer &out, const json_image &i) {
+    std::string text;
+    append_text(text, i.name != nullptr ? i.name : "", text_source::name, charset::utf8, false);
+    out.append("{\"file\":");
+    append_json_string(out, text);
+    out.append(",\"first_line\":");
+    text.clear();
+    append_text(text, reinterpret_cast<const uint8_t *>(i.first_line.data()), i.first_line.size(),
+                text_source::report, charset::utf8, false);
+    append_json_string(out, text);
+    out.append("}");
+}
+
+// The object that names the image of the report, or both images of the delta, before
+// every other.
+void write_start(json_view &v) {
+    if (v.started) return;
+    v.started = true;
+    if (v.old_image.name == nullptr) {
+        v.object.append("{\"image\":");
+        append_image(v.object, v.image);
+    } else {
+        v.object.append("{\"old_image\":");
+        append_image(v.object, v.old_image);
+        v.object.append(",\"new_image\":");
+        append_image(v.object, v.image);
+    }
+    v.object.append("}");
+    write_object(v);
+}
+
 void keep_section(void *context, const kds::report_section &s) {
     json_view &v = view_of(context);
     if (v.section_titles.size() <= s.number) v.section_titles.resize(s.number + 1u, "null");
@@ -387,8 +344,13 @@ void keep_section(void *context, const kds::report_section &s) {
 
 bool report_line(void *context, const kds::report_line &line) {
     json_view &v = view_of(context);
+    if (!v.started) {
+        // The first line of the report is that of its first element.
+        v.image.first_line = first_text_line(line.text, line.length);
+        write_start(v);
+    }
     if (line.begins_group) v.headings.clear();
-    const json_line l = line_of(line);
+    const json_line l = line_of(line, v.image);
     append_line(v, v.object, l, all_cells(l));
     write_object(v);
     if (line.heading) keep_headings(v, line.text, line.length);
@@ -421,7 +383,7 @@ void write_one_side(json_view &v, const char *kind, const char *side, const kds:
     v.object.append(",\"");
     v.object.append(side);
     v.object.append("\":");
-    const json_line l = line_of(line);
+    const json_line l = line_of(line, side[0] == 'o' ? v.old_image : v.image);
     append_line(v, v.object, l, all_cells(l));
     v.object.append("}");
     write_object(v);
@@ -436,46 +398,27 @@ const char *kind_name(const kds::delta_change &change) {
     return "changed";
 }
 
-// The cells of each side whose text differs from the cell in the same place on the
-// other side, or that the other side lacks.
-void differing_cells(const json_line &a, const json_line &b, cell_set &in_a, cell_set &in_b) {
-    const kds::line_records &ra = *a.records, &rb = *b.records;
-    auto text_of = [](const json_line &l, const kds::value_cell &c) {
-        unsigned from = c.start, to = c.start + c.length;
-        while (from < to && is_blank(l.text[from])) ++from;
-        while (to > from && is_blank(l.text[to - 1])) --to;
-        return std::string(reinterpret_cast<const char *>(l.text + from), to - from);
-    };
-    for (unsigned i = 0; i < ra.cell_count || i < rb.cell_count; ++i) {
-        const bool differ =
-            i >= ra.cell_count || i >= rb.cell_count || text_of(a, ra.cells[i]) != text_of(b, rb.cells[i]);
-        if (!differ) continue;
-        if (i < ra.cell_count) in_a.set(i);
-        if (i < rb.cell_count) in_b.set(i);
-    }
-}
-
 void write_change(json_view &v, const kds::delta_change &change) {
     headings_for(v, change.new_line);
-    const json_line old_line = line_of(change.old_line), new_line = line_of(change.new_line);
-    cell_set old_cells, new_cells;
-    differing_cells(old_line, new_line, old_cells, new_cells);
+    const json_line old_line = line_of(change.old_line, v.old_image), new_line = line_of(change.new_line, v.image);
     begin_difference(v, kind_name(change));
     v.object.append(",\"old\":");
-    append_line(v, v.object, old_line, old_cells);
+    append_line(v, v.object, old_line, change.old_cells);
     v.object.append(",\"new\":");
-    append_line(v, v.object, new_line, new_cells);
+    append_line(v, v.object, new_line, change.new_cells);
     v.object.append("}");
     write_object(v);
 }
 
 void delta_title(void *context, const kds::delta_title &t) {
-    if (t.first_lines != nullptr) write_change(view_of(context), *t.first_lines);
+    json_view &v = view_of(context);
+    write_start(v);
+    if (t.first_lines != nullptr) write_change(v, *t.first_lines);
 }
 
 void delta_realign(void *) {}
 
-void delta_headings(void *context, const kds::delta_line *lines, unsigned count, bool) {
+void delta_headings(void *context, const kds::delta_line *lines, unsigned count) {
     json_view &v = view_of(context);
     v.headings.clear();
     for (unsigned i = 0; i < count; ++i) keep_headings(v, lines[i].text, lines[i].length);
@@ -491,6 +434,7 @@ void delta_changed(void *context, const kds::delta_change &change) { write_chang
 }  // namespace
 
 bool finish_json_view(json_view &v) {
+    write_start(v);  // a stream that ended before its first line still names its image
     write_held(v);
     return !v.write_failed;
 }
@@ -510,15 +454,30 @@ kds::delta_sink json_delta_sink(json_view &v) {
             .section = keep_section};
 }
 
+std::string first_report_line(int mode, void *db) {
+    std::string first;
+    // A sink that keeps the first line's text and ends the run there.
+    const kds::report_sink sink = {.context = &first, .line = [](void *context, const kds::report_line &line) {
+                                       *static_cast<std::string *>(context) = first_text_line(line.text, line.length);
+                                       return false;
+                                   }};
+    kds::print_report_to_sink(mode, db, sink);
+    return first;
+}
+
 kds::report_sink make_json_report(view_state &s) {
     json_view &v = s.make(json_view{});
     v.out = s.out;
+    v.image.name = s.name;
+    v.image.image = static_cast<const accs_image *>(s.db);
     return json_report_sink(v);
 }
 
 bool make_json_delta(view_state &s, kds::delta_sink &sink) {
     json_view &v = s.make(json_view{});
     v.out = s.out;
+    v.old_image = {s.old_name, static_cast<const accs_image *>(s.old_db), first_report_line(s.mode, s.old_db)};
+    v.image = {s.name, static_cast<const accs_image *>(s.db), first_report_line(s.mode, s.db)};
     sink = json_delta_sink(v);
     return true;
 }

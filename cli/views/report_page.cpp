@@ -40,87 +40,49 @@ void write_text(report_page &p) {
     p.text.clear();
 }
 
-// "table 45, record 1, 2 (through table 460, record 3); no record": the record of a value.
-void append_record(std::string &out, const kds::record_address &a, bool keyed) {
-    out += "table " + std::to_string(a.table);
-    if (a.idx1 == 0xFFFF && a.idx2 == 0xFFFF) return;
-    out += keyed ? ", entry " : ", record ";
-    out += a.idx1 == 0xFFFF ? std::string("-") : std::to_string(a.idx1);
-    if (a.idx2 != 0xFFFF) out += ", " + std::to_string(a.idx2);
-}
-
-void append_cell_title(std::string &out, const kds::value_cell &c) {
-    append_record(out, c.record, c.keyed);
-    if (c.via.table != kds::no_table) {
-        out += " (through ";
-        append_record(out, c.via, false);
-        out += ')';
-    }
-    if (!c.present) out += "; no record";
-}
-
-// One row per report line of the text, the value cells marked with their records.
-// Returns the rows written.
-unsigned append_rows(std::string &out, const kds::report_line &l) {
+// A row of a line, its value cells marked with their records and the place of the image
+// file that wrote each: the bytes [from, to).
+void append_row(void *context, std::string &out, const kds::report_line &l, unsigned from, unsigned end) {
+    const report_page &p = *static_cast<const report_page *>(context);
     const kds::line_records &r = *l.records;
-    unsigned rows = 0;
     unsigned next_cell = 0;
-    for (unsigned pos = 0; pos < l.length; ++rows) {
-        unsigned newline = pos;
-        while (newline < l.length && l.text[newline] != '\n') ++newline;
-        const unsigned end = newline > pos && l.text[newline - 1] == '\r' ? newline - 1 : newline;
-        out += "<tr><td>";
-        for (unsigned i = pos; i < end;) {
-            while (next_cell < r.cell_count && (r.cells[next_cell].length == 0 || r.cells[next_cell].start < i))
-                ++next_cell;
-            const unsigned cell_start = next_cell < r.cell_count ? r.cells[next_cell].start : end;
-            if (cell_start > i || cell_start >= end) {
-                const unsigned to = cell_start < end ? cell_start : end;
-                append_html(out, l.text + i, to - i);
-                i = to;
-                continue;
-            }
-            // The cell's text is marked, the spaces that pad its column are not.
-            const kds::value_cell &c = r.cells[next_cell++];
-            const unsigned to = c.start + c.length < end ? c.start + c.length : end;
-            unsigned from = i, upto = to;
-            while (from < upto && l.text[from] == ' ') ++from;
-            while (upto > from && l.text[upto - 1] == ' ') --upto;
-            append_html(out, l.text + i, from - i);
-            if (upto > from) {
-                out += c.present ? "<span class=\"v\" title=\"" : "<span class=\"v absent\" title=\"";
-                append_cell_title(out, c);
-                out += "\">";
-                append_html(out, l.text + from, upto - from);
-                out += "</span>";
-            }
-            append_html(out, l.text + upto, to - upto);
+    out += "<tr><td>";
+    for (unsigned i = from; i < end;) {
+        while (next_cell < r.cell_count && (r.cells[next_cell].length == 0 || r.cells[next_cell].start < i))
+            ++next_cell;
+        const unsigned cell_start = next_cell < r.cell_count ? r.cells[next_cell].start : end;
+        if (cell_start > i || cell_start >= end) {
+            const unsigned to = cell_start < end ? cell_start : end;
+            append_html(out, l.text + i, to - i);
             i = to;
+            continue;
         }
-        out += "</td></tr>\n";
-        pos = newline + 1;
+        // The cell's text is marked, the spaces that pad its column are not.
+        const kds::value_cell &c = r.cells[next_cell++];
+        const unsigned to = c.start + c.length < end ? c.start + c.length : end;
+        unsigned from_text = i, upto = to;
+        while (from_text < upto && l.text[from_text] == ' ') ++from_text;
+        while (upto > from_text && l.text[upto - 1] == ' ') --upto;
+        append_html(out, l.text + i, from_text - i);
+        if (upto > from_text) {
+            out += c.present ? "<span class=\"v\" title=\"" : "<span class=\"v absent\" title=\"";
+            append_value_title(out, c, p.image, p.name);
+            out += "\">";
+            append_html(out, l.text + from_text, upto - from_text);
+            out += "</span>";
+        }
+        append_html(out, l.text + upto, to - upto);
+        i = to;
     }
-    return rows;
+    out += "</td></tr>\n";
 }
 
-// Two digits at least: the row number of a list row.
-std::string row_number(unsigned repeat) {
-    std::string n = std::to_string(repeat + 1u);
-    return n.size() < 2 ? "0" + n : n;
-}
+constexpr fold_markup page_markup = {"<tr class=\"fold\"><td>", "</td></tr>\n", "<tr><td></td></tr>\n"};
 
-void write_fold(report_page &p) {
-    if (p.fold_rows == 0) return;
-    if (p.fold_rows == 1) {
-        p.text += p.fold_first_row;
-    } else {
-        p.text += "<tr class=\"fold\"><td>rows " + row_number(p.fold_first) + "\u2013" + row_number(p.fold_last) +
-                  ": no values</td></tr>\n";
-        for (unsigned i = 0; i < p.fold_trailing; ++i) p.text += "<tr><td></td></tr>\n";
-    }
-    p.fold_rows = 0;
-    p.fold_first_row.clear();
-    write_text(p);
+// What the folding has decided goes into the text.
+void take_folded(report_page &p) {
+    p.text += p.fold.out;
+    p.fold.out.clear();
 }
 
 void start_page(report_page &p) {
@@ -142,11 +104,8 @@ void start_page(report_page &p) {
 
 void keep_section(void *context, const kds::report_section &s) {
     report_page &p = page_of(context);
-    std::string title = std::to_string(s.number) + ". ";
-    if (s.title_length != 0)
-        append_html(title, s.title, s.title_length);
-    else
-        title += "Lines without caption";
+    std::string title;
+    append_section_label(title, s, charset::utf8, true);
     p.contents += "<li><a href=\"#s" + std::to_string(s.number) + "\">" + title + "</a></li>\n";
     if (p.titles.size() <= s.number) p.titles.resize(s.number + 1u);
     p.titles[s.number] = title;
@@ -160,35 +119,16 @@ void open_section(report_page &p, uint16_t section) {
     p.text += "</h2>\n<table class=\"report\">\n";
 }
 
-// A list row whose values all have no record.
-bool without_values(const kds::report_line &l) {
-    const kds::line_records &r = *l.records;
-    if (r.cell_count == 0) return false;
-    for (unsigned i = 0; i < r.cell_count; ++i)
-        if (r.cells[i].present) return false;
-    return true;
-}
-
 bool page_line(void *context, const kds::report_line &l) {
     report_page &p = page_of(context);
     start_page(p);
-    const bool foldable = without_values(l);
-    if (p.fold_rows != 0 && (!foldable || l.element != p.fold_element || l.section != p.section)) write_fold(p);
-    if (l.section != p.section) open_section(p, l.section);
-    if (foldable) {
-        std::string rows;
-        const unsigned count = append_rows(rows, l);
-        if (p.fold_rows++ == 0) {
-            p.fold_element = l.element;
-            p.fold_first = l.repeat;
-            p.fold_first_row = std::move(rows);
-        }
-        p.fold_last = l.repeat;
-        p.fold_trailing = count - 1;
-        write_text(p);
-        return !p.write_failed;
+    if (l.section != p.section) {
+        end_folded_section(p.fold);
+        take_folded(p);
+        open_section(p, l.section);
     }
-    append_rows(p.text, l);
+    fold_line(p.fold, l);
+    take_folded(p);
     write_text(p);
     return !p.write_failed;
 }
@@ -196,12 +136,14 @@ bool page_line(void *context, const kds::report_line &l) {
 }  // namespace
 
 kds::report_sink report_page_sink(report_page &p) {
+    start_folding(p.fold, page_markup, &p, append_row);
     return {.context = &p, .line = page_line, .section = keep_section};
 }
 
 bool finish_report_page(report_page &p) {
     start_page(p);
-    write_fold(p);
+    end_folded_section(p.fold);
+    take_folded(p);
     if (p.section != 0) p.text += "</table>\n</section>\n";
     p.text += "</body>\n</html>\n";
     write_text(p);
@@ -212,6 +154,7 @@ kds::report_sink make_report_page(view_state &s) {
     report_page &p = s.make(report_page{});
     p.out = s.out;
     p.name = s.name;
+    p.image = static_cast<const accs_image *>(s.db);
     return report_page_sink(p);
 }
 

@@ -1,8 +1,10 @@
 // The report as one self-contained HTML page, in the style of the delta page: a table of
 // contents of the report's sections, then each section with its lines in a monospace
-// table that keeps the report's columns. Every value carries its record as its title,
-// shown on hover; a run of list rows whose values all have no record is folded into one
-// row. The page is written one line at a time as the report is rendered.
+// table that keeps the report's columns. Every value carries its record and the place of
+// the image file that wrote it (FILE:LINE) as its title, shown on hover. The rows are
+// folded as the compact text folds them (row_folding.h): a run of list rows that show no
+// value is one row that says so. The page is written one line at a time as the report is
+// rendered.
 #pragma once
 
 #include <cstdint>
@@ -10,28 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "accs_image.h"
 #include "output/report_sink.h"
+#include "row_folding.h"
 #include "view_choice.h"
 
 namespace kds_cli {
 
 struct report_page {
     std::FILE *out = nullptr;
-    std::string name;          // the image file's name, for the page's title
+    std::string name;          // the image file's name, for the page's title and the values' places
+    const accs_image *image = nullptr;  // for the lines of the values' records
     bool write_failed = false;
     bool started = false;      // the head and the contents are written
     std::string contents;      // the entries of the contents, until the first line
     std::vector<std::string> titles;  // "8. Title" of each section by number, as HTML
     uint16_t section = 0;      // the section whose table is open, 0 before the first
-    // A run of list rows without any record, held until it ends: its element, its first
-    // and last repeat, how many rows, the first row as written, and the empty lines that
-    // follow the last.
-    uint16_t fold_element = 0;
-    uint16_t fold_first = 0;
-    uint16_t fold_last = 0;
-    unsigned fold_rows = 0;
-    std::string fold_first_row;
-    unsigned fold_trailing = 0;
+    row_folding fold;  // the lines folded by the rule of the compact text
     std::string text;  // what is being written
 };
 

@@ -1,5 +1,6 @@
-// The views of the report command: the report as JSON Lines or as one HTML page, each
-// written line by line from the report's events as the report is rendered. One row each
+// The views of the report command: the report as JSON Lines, as one HTML page or folded
+// for a screen (--compact), each written line by line from the report's events as the
+// report is rendered. One row each
 // in report_view_command.cpp; the report's plain text is written by the command itself.
 #pragma once
 
@@ -25,8 +26,8 @@ struct report_view_row {
 std::span<const report_view_row> report_views();
 
 // Render the report of the image `db` (mode 1: short) and write the view into `out` (left
-// open). Returns 1 when it was written whole, 0 when a write failed or the report has no
-// such view. `name` names the image on the page.
-int write_report_view(view which, int mode, void *db, const char *name, std::FILE *out);
+// open). True when it was written whole; false when a write failed or the report has no
+// such view. `name` names the image on the page and in the JSON.
+bool write_report_view(view which, int mode, void *db, const char *name, std::FILE *out);
 
 }  // namespace kds_cli

@@ -10,44 +10,10 @@ namespace {
 // Lines of the image file shown after the reason it does not load.
 constexpr unsigned shown_file_lines = 2000;
 
-// Take the decimal number at the front of `s`, and the colon after it.
-bool take_number(std::string_view &s, std::string_view &number) {
-    std::size_t n = 0;
-    while (n < s.size() && s[n] >= '0' && s[n] <= '9') ++n;
-    if (n == 0 || n == s.size() || s[n] != ':') return false;
-    number = s.substr(0, n);
-    s.remove_prefix(n + 1);
-    return true;
-}
-
-// "image does not load: line L, column C: what" from the parser's message
-// "image:L:C: what" ("image:L: what" gives no column, "image: what" no line).
-std::string load_failure_line(std::string_view message) {
-    std::string said = "image does not load: ";
-    std::string_view rest = message;
-    if (rest.starts_with(textconv_name) && rest.substr(sizeof textconv_name - 1).starts_with(':'))
-        rest.remove_prefix(sizeof textconv_name);
-    std::string_view line_number, column;
-    if (take_number(rest, line_number)) {
-        said += "line ";
-        said += line_number;
-        if (take_number(rest, column)) {
-            said += ", column ";
-            said += column;
-        }
-        said += ':';
-    }
-    if (rest.starts_with(' ')) rest.remove_prefix(1);
-    said += ' ';
-    said += rest;
-    return said;
-}
-
 }  // namespace
 
-int write_unloadable_image(text_output &out, std::string_view message, std::string_view text) {
+void write_unloadable_image(text_output &out, std::string_view reason, std::string_view text) {
     std::string converted;
-    const std::string reason = load_failure_line(message);
     append_text(converted, reinterpret_cast<const uint8_t *>(reason.data()), reason.size(), text_source::name,
                 charset::utf8, false);
     converted += '\n';
@@ -64,7 +30,6 @@ int write_unloadable_image(text_output &out, std::string_view message, std::stri
         put_text(out, reinterpret_cast<const uint8_t *>(converted.data()), converted.size());
         start = end + 1;
     }
-    return 1;
 }
 
 }  // namespace kds_cli

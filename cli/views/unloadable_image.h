@@ -8,13 +8,9 @@
 
 namespace kds_cli {
 
-// What the image parser's messages call the file: git hands textconv a temporary file,
-// whose name tells the reader nothing.
-inline constexpr char textconv_name[] = "image";
-
-// The reason line ("image does not load: line L, column C: what", from the parser's
-// message about textconv_name), then the first lines of the file's text in UTF-8 with
-// control bytes as U+FFFD and each line ended by LF alone. Returns 1.
-int write_unloadable_image(text_output &out, std::string_view message, std::string_view text);
+// The reason line (UTF-8 where it is valid; "image does not load: ..."), then the first
+// lines of the file's text in UTF-8 with control bytes as U+FFFD and each line ended by
+// LF alone; a failed write shows when the output is finished.
+void write_unloadable_image(text_output &out, std::string_view reason, std::string_view text);
 
 }  // namespace kds_cli

@@ -19,16 +19,23 @@ enum class view : uint8_t {
     html,    // one HTML page (--html)
     stat,    // the delta's counts by heading group (--stat)
     json,    // JSON Lines (--json)
+    compact, // the report folded for a screen (--compact)
 };
 
 struct delta_tally;
 
-// What a view is made with: the stream it writes into (flushed and left open), the name
-// of the image for a report page, the tally of the comparison for the delta's views, and
-// the view's own record, made by its row.
+// What a view is made with: the stream it writes into (flushed and left open), the image
+// of the report (the new image of the delta) and its name as the command line gives it,
+// the old image of the delta and its name, the mode of the run, the tally of the
+// comparison for the delta's views, and the view's own record, made by its row. The
+// images give the lines of the image files that wrote the values.
 struct view_state {
     std::FILE *out = nullptr;
     const char *name = nullptr;
+    void *db = nullptr;
+    const char *old_name = nullptr;
+    void *old_db = nullptr;
+    int mode = 0;
     delta_tally *tally = nullptr;
     std::shared_ptr<void> held;
 

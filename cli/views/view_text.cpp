@@ -116,13 +116,73 @@ std::vector<span> changed_spans(const kds::delta_change &change, bool old_side) 
     return spans;
 }
 
+// "table 45, record 1, 2" ("entry" for a keyed table); the indexes left out when there are none.
+void append_record(std::string &out, const kds::record_address &a, bool keyed) {
+    out += "table " + std::to_string(a.table);
+    if (a.idx1 == 0xFFFF && a.idx2 == 0xFFFF) return;
+    out += keyed ? ", entry " : ", record ";
+    out += a.idx1 == 0xFFFF ? std::string("-") : std::to_string(a.idx1);
+    if (a.idx2 != 0xFFFF) out += ", " + std::to_string(a.idx2);
+}
+
+void append_value_title(std::string &out, const kds::value_cell &c, const accs_image *image, const std::string &file) {
+    append_record(out, c.record, c.keyed);
+    if (c.via.table != kds::no_table) {
+        out += " (through ";
+        append_record(out, c.via, false);
+        out += ')';
+    }
+    if (!c.present) out += "; no record";
+    const kds::record_address &a = c.record;
+    if (const unsigned line = accs_record_line(image, a.table, a.idx1, a.idx2); line != 0) {
+        out += "; ";
+        append_text(out, file.c_str(), text_source::name, charset::utf8, true);
+        out += ':';
+        out += std::to_string(line);
+    }
+}
+
+std::vector<titled_span> value_spans(const kds::delta_line &line, const accs_image *image, const std::string &file) {
+    std::vector<titled_span> values;
+    if (line.records == nullptr) return values;
+    const kds::line_records &r = *line.records;
+    for (unsigned k = 0; k < r.cell_count; ++k) {
+        const kds::value_cell &c = r.cells[k];
+        unsigned from = c.start, to = c.start + c.length;
+        if (to > line.length) to = line.length;
+        for (unsigned i = from; i < to; ++i)
+            if (line.text[i] == '\r' || line.text[i] == '\n') to = i;
+        while (from < to && line.text[from] == ' ') ++from;
+        while (to > from && line.text[to - 1] == ' ') --to;
+        if (from == to || (!values.empty() && from < values.back().end)) continue;
+        titled_span v{from, to, {}, c.present};
+        append_value_title(v.title, c, image, file);
+        values.push_back(std::move(v));
+    }
+    return values;
+}
+
+void append_section_label(std::string &out, const kds::report_section &s, charset cs, bool html) {
+    out += std::to_string(s.number) + ". ";
+    if (s.title != nullptr && s.title_length != 0)
+        append_text(out, s.title, s.title_length, text_source::report, cs, html);
+    else
+        out += "Lines without caption";
+}
+
 void append_line(std::string &out, kds::delta_line line, const std::vector<span> &marks,
-                 const line_markup &m, const char *prefix, charset cs, bool html) {
+                 const line_markup &m, const char *prefix, charset cs, bool html,
+                 const std::vector<titled_span> &values) {
     const uint8_t *text = line.text;
     std::size_t next_mark = 0;
     auto marked = [&](unsigned i) {
         while (next_mark < marks.size() && marks[next_mark].end <= i) ++next_mark;
         return next_mark < marks.size() && marks[next_mark].start <= i;
+    };
+    std::size_t next_value = 0;
+    auto value_at = [&](unsigned i) -> const titled_span * {
+        while (next_value < values.size() && values[next_value].end <= i) ++next_value;
+        return next_value < values.size() && values[next_value].start <= i ? &values[next_value] : nullptr;
     };
     bool first = true;
     for (unsigned pos = 0; pos < line.length;) {
@@ -134,12 +194,17 @@ void append_line(std::string &out, kds::delta_line line, const std::vector<span>
             out += m.line_open;
             if (first) out += prefix;
             for (unsigned i = pos; i < piece_end;) {
-                bool in_mark = marked(i);
+                const bool in_mark = marked(i);
+                const titled_span *value = value_at(i);
                 unsigned run = i;
-                while (run < piece_end && marked(run) == in_mark) ++run;
+                while (run < piece_end && marked(run) == in_mark && value_at(run) == value) ++run;
+                if (value != nullptr)
+                    out += (value->present ? "<span class=\"v\" title=\"" : "<span class=\"v absent\" title=\"") +
+                           value->title + "\">";
                 if (in_mark) out += m.mark_open;
                 append_text(out, text + i, run - i, text_source::report, cs, html);
                 if (in_mark) out += m.mark_close;
+                if (value != nullptr) out += "</span>";
                 i = run;
             }
             out += m.line_close;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "accs_image.h"
 #include "delta/delta_sink.h"
 
 namespace kds_cli {
@@ -49,6 +50,23 @@ struct span {
     unsigned end;
 };
 
+// What the pages show on hover over a value, HTML-escaped: its record, the record it was
+// reached through, "no record" where it does not exist, and the place of the image file
+// `file` that wrote it: "table 55, record 3; office.kds:117".
+void append_value_title(std::string &out, const kds::value_cell &c, const accs_image *image, const std::string &file);
+
+// A value cell of a line, [start, end) without the spaces that pad its column, and its
+// title on hover; a value whose record does not exist is marked absent.
+struct titled_span {
+    unsigned start;
+    unsigned end;
+    std::string title;
+    bool present = true;
+};
+
+// The value cells of a line (none for a line without records), titled as above.
+std::vector<titled_span> value_spans(const kds::delta_line &line, const accs_image *image, const std::string &file);
+
 // The stretches of the old or the new line of a change that differ: the words of that
 // line that differ from the other line at one of their bytes (every word of the old line
 // when the new line became blank), words parted by a single space joined into one.
@@ -65,11 +83,17 @@ struct line_markup {
     const char *last_end;    // after the last line of text
 };
 
+// "12. Title": a section's number and its title (report bytes, runs of spaces as one),
+// "12. Lines without caption" for a section without one; HTML-escaped when `html`.
+void append_section_label(std::string &out, const kds::report_section &s, charset cs, bool html);
+
 // Append a report line, its line ends taken for piece boundaries, the stretches in
 // `marks` (sorted, not overlapping) marked; `prefix` goes after line_open of the first
-// piece.
+// piece. Each value in `values` (sorted, not overlapping; HTML only) is a span with its
+// title, around the marks within it.
 void append_line(std::string &out, kds::delta_line line, const std::vector<span> &marks,
-                 const line_markup &m, const char *prefix, charset cs, bool html);
+                 const line_markup &m, const char *prefix, charset cs, bool html,
+                 const std::vector<titled_span> &values = {});
 
 // Write the whole of `text` into `out`. False when the write failed.
 bool write_whole(std::FILE *out, const std::string &text);

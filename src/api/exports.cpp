@@ -37,28 +37,28 @@ extern "C" KDSPRINT_EXPORT int PrintDeltaKDS(int mode, void *old_db, void *new_d
                                              const char *new_name, const char *report_name) {
     kds::call_scope scope;
     if (!scope.entered()) return 0;
-    return kds::print_delta_report(kds::fresh_run(), mode, old_db, new_db, old_name, new_name, report_name);
+    return kds::print_delta_report(kds::fresh_run(), mode, old_db, new_db, old_name, new_name, report_name) ? 1 : 0;
 }
 
 namespace kds {
 
-int print_report_to_sink(int mode, void *db, const report_sink &sink) {
+bool print_report_to_sink(int mode, void *db, const report_sink &sink) {
     call_scope scope;
-    if (!scope.entered()) return 0;
-    return render_report(fresh_run(), mode, db, sink) ? 1 : 0;
+    if (!scope.entered()) return false;
+    return render_report(fresh_run(), mode, db, sink);
 }
 
-int print_delta_to_sink(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
-                        const delta_sink &sink) {
+bool print_delta_to_sink(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
+                         const delta_sink &sink) {
     call_scope scope;
-    if (!scope.entered()) return 0;
+    if (!scope.entered()) return false;
     return report_delta(fresh_run(), mode, old_db, new_db, old_name, new_name, sink);
 }
 
-int print_delta_to_stream(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
-                          std::FILE *out, const delta_sink *beside) {
+bool print_delta_to_stream(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
+                           std::FILE *out, const delta_sink *beside) {
     call_scope scope;
-    if (!scope.entered()) return 0;
+    if (!scope.entered()) return false;
     return print_delta_stream(fresh_run(), mode, old_db, new_db, old_name, new_name, out, beside);
 }
 

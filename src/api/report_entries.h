@@ -13,21 +13,21 @@
 
 namespace kds {
 
-// The report of image `db` (mode as for PrintKDS) given line by line to `sink`. Returns 1
-// when every line reached the sink, 0 when the sink ended the run or the call could not
-// run (it was made from inside a running call).
-int print_report_to_sink(int mode, void *db, const report_sink &sink);
+// The report of image `db` (mode as for PrintKDS) given line by line to `sink`. True
+// when every line reached the sink; false when the sink ended the run or the call could
+// not run (it was made from inside a running call).
+bool print_report_to_sink(int mode, void *db, const report_sink &sink);
 
 // The comparison of two images (as PrintDeltaKDS compares them) reported event by event
-// to `sink`. Returns 1 when it was reported whole, 0 when its snapshots or the room for
+// to `sink`. True when it was reported whole; false when its snapshots or the room for
 // a long title cannot be had, or the call could not run.
-int print_delta_to_sink(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
-                        const delta_sink &sink);
+bool print_delta_to_sink(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
+                         const delta_sink &sink);
 
 // The delta report of two images, as PrintDeltaKDS writes it, into `out` (flushed, left
 // open); each event of the comparison is also given to `beside` where it is not null.
-// Returns 1 when it was written whole, 0 when a write failed or the call could not run.
-int print_delta_to_stream(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
-                          std::FILE *out, const delta_sink *beside = nullptr);
+// True when it was written whole; false when a write failed or the call could not run.
+bool print_delta_to_stream(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
+                           std::FILE *out, const delta_sink *beside = nullptr);
 
 }  // namespace kds

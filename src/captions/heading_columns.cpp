@@ -70,13 +70,13 @@ void take_header_line(heading_columns &h, const uint8_t *line, const line_record
     }
 }
 
-// A line of references alone: each belongs to the columns of the last header line that
-// start within its field.
+// A line of references, alone or after a label ("No.", "Entry"): each belongs to the
+// columns of the last header line that start within its field.
 void take_reference_line(heading_columns &h, const uint8_t *line, const line_records &rec, unsigned first,
                          unsigned last, uint16_t line_begin) {
     for (unsigned i = first; i < last; ++i) {
         const caption_span &s = rec.spans[i];
-        if (s.length == 0) continue;
+        if (s.kind != caption_span_kind::reference || s.length == 0) continue;
         const unsigned from = s.start - line_begin;
         for (unsigned k = h.count; k-- > 0 && h.columns[k].layer == h.layers;) {
             heading_column &c = h.columns[k];
@@ -111,10 +111,11 @@ void note_heading_line(run_state &rs) {
         unsigned titles = 0;
         for (; end < rec.span_count && line_start(rs.line_buf, rec.spans[end].start) == begin; ++end)
             titles += rec.spans[end].kind == caption_span_kind::title;
-        // A line with one title is a title of the group, not a header line.
+        // A line with one title is not a header line: a title of the group, or under a
+        // header line the label in front of its references.
         if (titles >= 2)
             take_header_line(h, rs.line_buf, rec, i, end, begin);
-        else if (titles == 0 && h.layers != 0)
+        else if (h.layers != 0)
             take_reference_line(h, rs.line_buf, rec, i, end, begin);
         i = end;
     }

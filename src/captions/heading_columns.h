@@ -20,8 +20,8 @@ inline bool notes_heading(uint16_t e) { return is_context_element(e); }
 // the first heading of a group empties them; a report line with two or more titles is a
 // header line, whose titles become the group's columns (covering those of an earlier
 // header line where both have one); a reference on a header line belongs to the title
-// before it, a reference on a line without titles to every column of the last header
-// line that starts within the reference's field.
+// before it, a reference on a line with one title (a label such as "No.") or none to
+// every column of the last header line that starts within the reference's field.
 void note_heading_line(run_state &rs);
 
 // No columns: the state at the start of a run.

@@ -95,15 +95,12 @@ void run_one(run_state &rs, step_context &ctx, std::span<const step> s, bool fol
         case step_kind::hyphens_if_empty:
             if (ctx.n == 0) fill_hyphens(rs, ctx, st.a);
             break;
-        case step_kind::entry2: put_two_digits(rs, entry_number(rs), 0xFF, 1); break;
-        case step_kind::entry2s: put_two_digits(rs, entry_number(rs), 0xFF, 0); break;
-        case step_kind::entry1: put_char(rs, units_char(entry_number(rs))); break;
+        case step_kind::entry2:
+        case step_kind::entry2s:
+        case step_kind::entry1:
         case step_kind::entry_left:
         case step_kind::entry_right:
-            put_word_number(rs, entry_number(rs), static_cast<uint8_t>(st.a),
-                            st.kind == step_kind::entry_right ? align_right : align_left, max_word_digits);
-            break;
-        case step_kind::entry_byte: put_byte_number(rs, entry_number(rs), static_cast<uint8_t>(st.a), align_left); break;
+        case step_kind::entry_byte: write_entry_number(rs, st); break;
         case step_kind::loop: {
             const std::span<const step> body = loop_body(s, i);
             const bool after = writes_more(s, i + 1 + body.size(), followed);
@@ -119,6 +116,21 @@ void run_one(run_state &rs, step_context &ctx, std::span<const step> s, bool fol
 }
 
 }  // namespace
+
+void write_entry_number(run_state &rs, const step &st) {
+    switch (st.kind) {
+    case step_kind::entry2: put_two_digits(rs, entry_number(rs), 0xFF, 1); break;
+    case step_kind::entry2s: put_two_digits(rs, entry_number(rs), 0xFF, 0); break;
+    case step_kind::entry1: put_char(rs, units_char(entry_number(rs))); break;
+    case step_kind::entry_left:
+    case step_kind::entry_right:
+        put_word_number(rs, entry_number(rs), static_cast<uint8_t>(st.a),
+                        st.kind == step_kind::entry_right ? align_right : align_left, max_word_digits);
+        break;
+    case step_kind::entry_byte: put_byte_number(rs, entry_number(rs), static_cast<uint8_t>(st.a), align_left); break;
+    default: break;
+    }
+}
 
 uint8_t run_steps(run_state &rs, steps s, uint16_t row_index) {
     return run_steps(rs, s.begin(), s.size(), row_index);

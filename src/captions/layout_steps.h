@@ -151,6 +151,9 @@ constexpr void for_each_value(std::span<const step> s, F &&f, bool followed = fa
 // hyphens that filled its column), 0 when there is no value step.
 uint8_t run_steps(run_state &rs, steps s, uint16_t row_index = 0);
 
+// Write the entry number of an entry-number step (No2, No2s, No1, NoL, NoR, NoB).
+void write_entry_number(run_state &rs, const step &st);
+
 // The same for `count` steps held in a table, from `first` on.
 uint8_t run_steps(run_state &rs, const step *first, std::size_t count, uint16_t row_index = 0);
 

@@ -16,16 +16,6 @@ constexpr uint16_t ref_suffix_text = 1352;
 constexpr uint8_t affix_limit = 48;     // characters of an affix text
 constexpr uint8_t ref_limit = 20;       // limit of every reference written into the line
 constexpr uint8_t ref_text_limit = 20;  // characters of the text in front of a reference
-constexpr uint16_t no_anchor = 0xFFFF;
-
-// Step the walk until it stands on an entry with title `text`. Returns false when the
-// walk runs out first. The entry the walk stands on is never compared.
-bool seek_text(menu_walk &w, uint16_t text) {
-    while (step_menu_walk(w)) {
-        if (walk_entry(w, w.depth).text == text) return true;
-    }
-    return false;
-}
 
 // Writer of one reference: a character is stored only while the position has not
 // passed buf + limit, so a reference holds at most limit + 1 characters.
@@ -46,43 +36,16 @@ struct ref_writer {
 
 }  // namespace
 
-bool step_menu_walk(menu_walk &w) {
-    bool came_up = false;
-    for (;;) {
-        walk_frame &top = w.frames[w.depth];
-        const menu_entry &e = walk_entry(w, w.depth);
-        // A submenu is entered on the way down only, never again after its last entry.
-        if (e.kind == node_submenu && !came_up && w.depth + 1u < walk_frames) {
-            w.frames[++w.depth] = {e.child, 0};
-            return true;
-        }
-        if (top.index + 1u < menu_tree.lists[top.list].count) {
-            ++top.index;
-            return true;
-        }
-        if (w.depth == 0) return false;
-        --w.depth;
-        came_up = true;
-    }
-}
-
-bool find_menu_entry(uint16_t text, uint16_t anchor, menu_walk &w) {
-    w = start_menu_walk();
-    // The anchor only moves the start: the search goes on from the anchor's entry.
-    if (anchor != no_anchor && !seek_text(w, anchor)) return false;
-    return seek_text(w, text);
-}
-
 uint8_t build_menu_ref(const run_state &rs, uint16_t text, uint16_t anchor, uint8_t *buf, uint8_t limit) {
-    menu_walk w;
-    if (!find_menu_entry(text, anchor, w)) return 0;
+    const uint16_t place = find_menu_place(text, anchor);
+    if (place == 0) return 0;
 
+    // The labels of the path were written out at compile time; the affixes are texts of
+    // the report's language.
+    const menu_path &path = menu_paths.by_place[place];
     ref_writer out{buf, limit};
     out.put_affix(rs, ref_prefix_text);
-    for (unsigned level = 0; level <= w.depth; ++level) {
-        const menu_entry &e = walk_entry(w, level);
-        for (unsigned i = 0; i < sizeof e.label && e.label[i] != 0; ++i) out.put(static_cast<uint8_t>(e.label[i]));
-    }
+    for (unsigned i = 0; i < path.length; ++i) out.put(static_cast<uint8_t>(path.labels[i]));
     out.put_affix(rs, ref_suffix_text);
     return static_cast<uint8_t>(out.count);
 }

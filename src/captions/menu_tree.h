@@ -225,21 +225,133 @@ struct menu_walk {
 };
 
 // A walk standing on the first entry of the root list.
-inline menu_walk start_menu_walk() { return menu_walk{{{0, 0}}, 0}; }
+constexpr menu_walk start_menu_walk() { return menu_walk{{{0, 0}}, 0}; }
 
 // The entry a walk stands on at `level` (0 to its depth).
-inline const menu_entry &walk_entry(const menu_walk &w, unsigned level) {
+constexpr const menu_entry &walk_entry(const menu_walk &w, unsigned level) {
     const walk_frame &f = w.frames[level];
     return menu_tree.entries[menu_tree.lists[f.list].first + f.index];
 }
 
 // Move the walk one entry on, depth first and parent before children. Returns false
 // when the walk has passed the last entry of the tree.
-bool step_menu_walk(menu_walk &w);
+constexpr bool step_menu_walk(menu_walk &w) {
+    bool came_up = false;
+    for (;;) {
+        walk_frame &top = w.frames[w.depth];
+        const menu_entry &e = walk_entry(w, w.depth);
+        // A submenu is entered on the way down only, never again after its last entry.
+        if (e.kind == node_submenu && !came_up && w.depth + 1u < walk_frames) {
+            w.frames[++w.depth] = {e.child, 0};
+            return true;
+        }
+        if (top.index + 1u < menu_tree.lists[top.list].count) {
+            ++top.index;
+            return true;
+        }
+        if (w.depth == 0) return false;
+        --w.depth;
+        came_up = true;
+    }
+}
+
+// Step the walk until it stands on an entry with title `text`. Returns false when the
+// walk runs out first. The entry the walk stands on is never compared.
+constexpr bool seek_menu_text(menu_walk &w, uint16_t text) {
+    while (step_menu_walk(w)) {
+        if (walk_entry(w, w.depth).text == text) return true;
+    }
+    return false;
+}
 
 // Walk to the first entry with title `text` after the first entry with title `anchor`
 // (from the start when anchor is 0xFFFF). Returns false when there is none; the walk
 // then stands where the search ended.
-bool find_menu_entry(uint16_t text, uint16_t anchor, menu_walk &w);
+constexpr bool find_menu_entry(uint16_t text, uint16_t anchor, menu_walk &w) {
+    w = start_menu_walk();
+    // The anchor only moves the start: the search goes on from the anchor's entry.
+    if (anchor != 0xFFFF && !seek_menu_text(w, anchor)) return false;
+    return seek_menu_text(w, text);
+}
+
+// ---------------------------------------------------------------------------------
+// The path of every entry, made from the walk at compile time
+// ---------------------------------------------------------------------------------
+
+// Characters of the longest path: a label of 4 characters on every level.
+inline constexpr std::size_t max_path_characters = menu_levels * sizeof(menu_entry::label);
+
+// An entry at its place in walk order: its title, the labels of its path from the root
+// written one after the other, and the place of the next entry with the same title.
+struct menu_path {
+    uint16_t text = 0;
+    uint16_t next_same_text = 0;  // walk place of the next entry with this title; 0: none
+    uint8_t length = 0;
+    char labels[max_path_characters]{};
+};
+
+// Largest title text number in the tree.
+constexpr uint16_t largest_menu_text() {
+    uint16_t largest = 0;
+    for (const menu_entry &e : menu_tree.entries) largest = e.text > largest ? e.text : largest;
+    return largest;
+}
+inline constexpr uint16_t max_menu_text = largest_menu_text();
+
+// Every entry by its place in walk order (the root's first entry is place 0), and for
+// every title the first place after place 0 that has it (0: none). Place 0 is never
+// compared by a search, which always steps before it compares.
+struct menu_paths_data {
+    std::array<menu_path, menu_entry_count> by_place{};
+    std::array<uint16_t, max_menu_text + 1> first_place{};
+    std::size_t places = 0;
+};
+
+constexpr menu_paths_data make_menu_paths() {
+    menu_paths_data p{};
+    menu_walk w = start_menu_walk();
+    do {
+        if (p.places == menu_entry_count) return p;  // more places than entries: the assert below fails
+        menu_path &path = p.by_place[p.places];
+        path.text = walk_entry(w, w.depth).text;
+        for (unsigned level = 0; level <= w.depth; ++level) {
+            const menu_entry &e = walk_entry(w, level);
+            for (unsigned i = 0; i < sizeof e.label && e.label[i] != 0; ++i) path.labels[path.length++] = e.label[i];
+        }
+        ++p.places;
+    } while (step_menu_walk(w));
+    // From the last place back, so that each place learns the next one with its title.
+    for (std::size_t place = p.places; place-- > 1;) {
+        menu_path &path = p.by_place[place];
+        path.next_same_text = p.first_place[path.text];
+        p.first_place[path.text] = static_cast<uint16_t>(place);
+    }
+    return p;
+}
+
+// The paths, made once at compile time.
+inline constexpr menu_paths_data menu_paths = make_menu_paths();
+static_assert(menu_paths.places == menu_entry_count, "the walk visits every entry once");
+
+// The walk place of the entry that find_menu_entry finds: the first entry with title
+// `text` after the first entry with title `anchor` (from the start when anchor is
+// 0xFFFF); 0 when there is none.
+constexpr uint16_t find_menu_place(uint16_t text, uint16_t anchor) {
+    auto first = [](uint16_t t) -> uint16_t { return t <= max_menu_text ? menu_paths.first_place[t] : 0; };
+    uint16_t after = 0;
+    if (anchor != 0xFFFF) {
+        after = first(anchor);
+        if (after == 0) return 0;
+    }
+    uint16_t place = first(text);
+    while (place != 0 && place <= after) place = menu_paths.by_place[place].next_same_text;
+    return place;
+}
+
+// A few paths of the tree, with and without anchor, as the walk finds them.
+static_assert(find_menu_place(440, 0xFFFF) != 0 && menu_paths.by_place[find_menu_place(440, 0xFFFF)].length == 4);
+static_assert(find_menu_place(427, 0xFFFF) == 0, "the root's first entry is never compared");
+static_assert(find_menu_place(580, 580) != find_menu_place(580, 0xFFFF));
+static_assert(find_menu_place(440, 897) == 0 && find_menu_place(440, 1060) == 0);
 
 }  // namespace kds

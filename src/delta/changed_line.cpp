@@ -2,7 +2,8 @@
 // or more white-space bytes that they share at the same positions; the first column
 // (the caption) is always written, unchanged columns are blanked so that the changed
 // values stand in their columns, and text of the new line beyond the shorter line's end
-// is written as it is. Where that line would show nothing of a word of the old text that
+// is written as it is, together with the old line's last column when the new line's
+// text goes on from it without a gap. Where that line would show nothing of a word of the old text that
 // differs, the change is written as its old and its new text instead.
 #include <cstring>
 
@@ -122,7 +123,12 @@ void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_
                          : common;
         bool differs = std::memcmp(old_line + start, new_line + start, k) != 0;
         bool first = n == 0;  // the caption column is always written
-        segments[n] = {static_cast<uint16_t>(start), static_cast<uint16_t>(k), differs, first || differs};
+        // A column that ends where the old text ends, while the new text goes on without a
+        // gap of two white-space bytes, is the start of a value that runs on ("Kitchen"
+        // becoming "Kitchen 2"): written whole, so that its end is never shown alone.
+        bool runs_on = k == common && new_rest > old_rest &&
+                       !(is_white(new_line[start + k]) && is_white(new_line[start + k + 1]));
+        segments[n] = {static_cast<uint16_t>(start), static_cast<uint16_t>(k), differs, first || differs || runs_on};
         ++n;
         start += k;
         old_rest -= k;

@@ -16,48 +16,23 @@
 
 namespace kds {
 
-namespace {
-
-// Copy the records and the columns as far as they are used: a side's are kept after
-// each of its renderings.
-void copy_records(line_records &to, const line_records &from) {
-    std::memcpy(to.cells, from.cells, from.cell_count * sizeof from.cells[0]);
-    std::memcpy(to.spans, from.spans, from.span_count * sizeof from.spans[0]);
-    to.cell_count = from.cell_count;
-    to.span_count = from.span_count;
-    to.open_depth = from.open_depth;
-    to.open_cell = from.open_cell;
-    to.caption_start = from.caption_start;
-    to.caption_end = from.caption_end;
-    to.composing_caption = from.composing_caption;
-}
-
-void copy_columns(heading_columns &to, const heading_columns &from) {
-    std::memcpy(to.columns, from.columns, from.count * sizeof from.columns[0]);
-    std::memcpy(to.pool, from.pool, from.pool_used);
-    to.count = from.count;
-    to.layers = from.layers;
-    to.pool_used = from.pool_used;
-    to.group = from.group;
-    to.generation = from.generation;
-    to.last_heading = from.last_heading;
-    to.last_repeat = from.last_repeat;
-}
-
-}  // namespace
-
+// Every field of the snapshot is named in the binding, so that a field added to it and
+// left out here fails to build.
 void save_snapshot(const run_state &rs, delta_snapshot &s) {
-    std::memcpy(s.line, rs.line_buf, rs.line_len);
-    s.length = rs.line_len;
-    s.cursor = rs.cursor;
-    s.scan = rs.scan_record;
-    s.scan_ended = rs.scan_ended;
-    copy_records(s.records, rs.records);
-    copy_columns(s.columns, rs.columns);
+    auto &[line, length, cursor, scan, scan_ended, records, columns, records_kept] = s;
+    std::memcpy(line, rs.line_buf, rs.line_len);
+    length = rs.line_len;
+    cursor = rs.cursor;
+    scan = rs.scan_record;
+    scan_ended = rs.scan_ended;
+    copy_line_records(records, rs.records);
+    copy_heading_columns(columns, rs.columns);
+    records_kept = true;
 }
 
 delta_line line_of(const delta_snapshot &s) {
     const uint16_t e = *s.cursor.position;
+    if (!s.records_kept) return {s.line, s.length, e, s.cursor.repeat_index, section_of(e), nullptr, nullptr};
     return {s.line, s.length, e, s.cursor.repeat_index, section_of(e), &s.records, &s.columns};
 }
 
@@ -84,10 +59,10 @@ void note_context_line(context_list &c, uint16_t element, uint16_t repeat, const
     c.anchor = static_cast<uint16_t>(element + 1);
 }
 
-void report_context_block(const delta_sink &sink, context_list &c, bool before_lost_line) {
+void report_context_block(const delta_sink &sink, context_list &c) {
     delta_line lines[max_context_lines];
     for (unsigned i = 0; i < c.count; ++i) lines[i] = {c.lines[i], c.lengths[i]};
-    sink.headings(sink.context, lines, c.count, before_lost_line);
+    sink.headings(sink.context, lines, c.count);
     clear_context(c);
 }
 
@@ -121,7 +96,7 @@ void render_line(run_state &rs, const delta_side &s) {
         std::memcpy(rs.line_buf, s.snap->line, s.snap->length);
         rs.line_len = s.snap->length;
     }
-    if (notes_heading(e)) copy_columns(rs.columns, s.snap->columns);
+    if (s.snap->records_kept && notes_heading(e)) copy_heading_columns(rs.columns, s.snap->columns);
     render_element_line(rs);
 }
 
@@ -132,8 +107,9 @@ void keep_rendering(const run_state &rs, delta_side &s) {
     std::memcpy(snap.line, rs.line_buf, rs.line_len);
     snap.length = rs.line_len;
     leave_side(rs, s);
-    copy_records(snap.records, rs.records);
-    if (notes_heading(current_element(rs))) copy_columns(snap.columns, rs.columns);
+    if (!snap.records_kept) return;
+    copy_line_records(snap.records, rs.records);
+    if (notes_heading(current_element(rs))) copy_heading_columns(snap.columns, rs.columns);
 }
 
 uint16_t element_of(const delta_side &s) { return *s.snap->cursor.position; }
@@ -174,10 +150,23 @@ void advance_and_render_side(run_state &rs, delta_side &s) {
 // starts beyond every entry, so the first difference always gives its group).
 constexpr uint32_t no_group_reported = 0x10000;
 
-void report_group(const delta_sink &sink, const delta_side &s, uint32_t &reported) {
+// The group names the section of its first heading with the section's title, composed
+// with the new image selected (the title block's language); every side selects its image
+// again before it renders.
+void report_group(run_state &rs, const delta_sink &sink, const delta_side &s, void *new_db, uint32_t &reported) {
     if (s.group.entry == reported) return;
     reported = s.group.entry;
-    if (sink.group != nullptr) sink.group(sink.context, {s.group.entry, {s.group.heading, s.group.length}});
+    if (sink.group == nullptr) return;
+    delta_group g{s.group.entry, {s.group.heading, s.group.length}};
+    uint8_t title[max_section_title];
+    if (s.group.entry != no_group) {
+        const uint16_t e = rs.plan.first[s.group.entry];
+        g.first_heading.element = e;
+        g.first_heading.section = section_of(e);
+        set_db_ptr(new_db);
+        g.section = {g.first_heading.section, title, section_title(rs, g.first_heading.section, title)};
+    }
+    sink.group(sink.context, g);
 }
 
 // Where a side stands in its rendering: the index of its plan entry (not the element
@@ -213,14 +202,14 @@ void align_places(run_state &rs, delta_side &old_side, delta_side &new_side, con
     while (place_of(rs, old_side) != place_of(rs, new_side) && old_side.more && new_side.more) {
         sink.realign(sink.context);
         while (place_of(rs, old_side) < place_of(rs, new_side) && old_side.more) {
-            report_group(sink, old_side, reported_group);
-            if (element_of(old_side) == context.anchor) report_context_block(sink, context, true);
+            report_group(rs, sink, old_side, new_side.db, reported_group);
+            if (element_of(old_side) == context.anchor) report_context_block(sink, context);
             sink.lost_line(sink.context, line_of(*old_side.snap));
             advance_and_render_side(rs, old_side);
         }
         while (place_of(rs, old_side) > place_of(rs, new_side) && new_side.more) {
-            report_group(sink, new_side, reported_group);
-            if (element_of(new_side) == context.anchor) report_context_block(sink, context, false);
+            report_group(rs, sink, new_side, new_side.db, reported_group);
+            if (element_of(new_side) == context.anchor) report_context_block(sink, context);
             sink.new_line(sink.context, line_of(*new_side.snap));
             advance_and_render_side(rs, new_side);
         }
@@ -242,13 +231,11 @@ void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_sid
         const delta_snapshot &o = *old_side.snap;
         const delta_snapshot &n = *new_side.snap;
         if (!same_lines(o, n)) {
-            report_group(sink, new_side, reported_group);
-            if (element_of(new_side) == context.anchor) report_context_block(sink, context, false);
+            report_group(rs, sink, new_side, new_side.db, reported_group);
+            if (element_of(new_side) == context.anchor) report_context_block(sink, context);
             delta_segment segments[max_segments];
             delta_change change;
-            cut_changed_line(o.line, o.length, n.line, n.length, segments, change);
-            change.old_line = line_of(o);
-            change.new_line = line_of(n);
+            describe_change(o, n, segments, change);
             sink.changed_line(sink.context, change);
         }
         advance_side(rs, old_side);

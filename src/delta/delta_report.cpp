@@ -82,11 +82,7 @@ bool report_title_block(run_state &rs, const delta_call &c, const delta_sink &si
     delta_segment segments[max_segments];
     delta_change first_lines;
     const bool differ = !same_lines(o, w);
-    if (differ) {
-        cut_changed_line(o.line, o.length, w.line, w.length, segments, first_lines);
-        first_lines.old_line = line_of(o);
-        first_lines.new_line = line_of(w);
-    }
+    if (differ) describe_change(o, w, segments, first_lines);
     delta_title title{reinterpret_cast<const uint8_t *>(text), text != nullptr ? n : 0,
                       c.old_name, c.t.old_date, c.t.old_time,
                       c.new_name, c.t.new_date, c.t.new_time,
@@ -109,6 +105,7 @@ bool compare_sides(run_state &rs, int mode, void *old_db, void *new_db, const de
                    const delta_sink &sink) {
     begin_side(rs, mode, old_db, *c.old_snap);
     begin_side(rs, mode, new_db, *c.new_snap);
+    c.old_snap->records_kept = c.new_snap->records_kept = sink.reads_records;
     announce_sections(rs, sink.section, sink.context);
     bool title_reported = report_title_block(rs, c, sink);
     delta_side old_side{c.old_snap, old_db, true};
@@ -134,7 +131,7 @@ delta_sink both_sinks(const sink_pair &p) {
     return {.context = const_cast<sink_pair *>(&p),
             .title = to_both<&delta_sink::title, const delta_title &>,
             .realign = to_both<&delta_sink::realign>,
-            .headings = to_both<&delta_sink::headings, const delta_line *, unsigned, bool>,
+            .headings = to_both<&delta_sink::headings, const delta_line *, unsigned>,
             .lost_line = to_both<&delta_sink::lost_line, delta_line>,
             .new_line = to_both<&delta_sink::new_line, delta_line>,
             .changed_line = to_both<&delta_sink::changed_line, const delta_change &>,
@@ -143,45 +140,45 @@ delta_sink both_sinks(const sink_pair &p) {
 }
 
 // Compare the sides into the report file that is open on rs, then close it; the events
-// also go to `beside` where it is not null. 1 when the delta report was written whole.
-int write_report_file(run_state &rs, int mode, void *old_db, void *new_db, const delta_call &c,
-                      const delta_sink *beside) {
+// also go to `beside` where it is not null. True when the delta report was written whole.
+bool write_report_file(run_state &rs, int mode, void *old_db, void *new_db, const delta_call &c,
+                       const delta_sink *beside) {
     const sink_pair pair{report_file_sink(rs), beside};
     bool compared = compare_sides(rs, mode, old_db, new_db, c, beside != nullptr ? both_sinks(pair) : pair.first);
     bool closed = close_report_file(rs);
     if (!compared && closed) errno = ENOMEM;  // the title found no memory
-    return compared && closed ? 1 : 0;
+    return compared && closed;
 }
 
 }  // namespace
 
-int print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                       const char *new_name, const char *report_name) {
+bool print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                        const char *new_name, const char *report_name) {
     delta_call c;
-    if (!begin_call(c, old_name, new_name)) return 0;
-    int result = 0;
+    if (!begin_call(c, old_name, new_name)) return false;
+    bool result = false;
     if (open_report_file(rs, report_name)) result = write_report_file(rs, mode, old_db, new_db, c, nullptr);
     end_call(c);
     return result;
 }
 
-int print_delta_stream(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                       const char *new_name, std::FILE *out, const delta_sink *beside) {
+bool print_delta_stream(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                        const char *new_name, std::FILE *out, const delta_sink *beside) {
     delta_call c;
-    if (!begin_call(c, old_name, new_name)) return 0;
-    int result = 0;
+    if (!begin_call(c, old_name, new_name)) return false;
+    bool result = false;
     if (open_report_stream(rs, out)) result = write_report_file(rs, mode, old_db, new_db, c, beside);
     end_call(c);
     return result;
 }
 
-int report_delta(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                 const char *new_name, const delta_sink &sink) {
+bool report_delta(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                  const char *new_name, const delta_sink &sink) {
     delta_call c;
-    if (!begin_call(c, old_name, new_name)) return 0;
+    if (!begin_call(c, old_name, new_name)) return false;
     bool compared = compare_sides(rs, mode, old_db, new_db, c, sink);
     end_call(c);
-    return compared ? 1 : 0;
+    return compared;
 }
 
 }  // namespace kds

@@ -8,22 +8,22 @@
 
 namespace kds {
 
-// The whole of PrintDeltaKDS on the run state rs. Returns 1 when the delta report was
-// written, 0 when its snapshots, file or output buffer cannot be had or a write failed.
-int print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                       const char *new_name, const char *report_name);
+// The whole of PrintDeltaKDS on the run state rs. True when the delta report was
+// written; false when its snapshots, file or output buffer cannot be had or a write failed.
+bool print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                        const char *new_name, const char *report_name);
 
 // The same delta report written into `out`, a stream the caller opened: flushed at the
-// end and left open; each event is also given to `beside` where it is not null. Returns
-// 1 when it was written whole, 0 when its snapshots or output buffer cannot be had or a
-// write failed.
-int print_delta_stream(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                       const char *new_name, std::FILE *out, const delta_sink *beside = nullptr);
+// end and left open; each event is also given to `beside` where it is not null. True
+// when it was written whole; false when its snapshots or output buffer cannot be had or
+// a write failed.
+bool print_delta_stream(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                        const char *new_name, std::FILE *out, const delta_sink *beside = nullptr);
 
 // The same comparison reported to `sink` instead of a report file: the title block,
-// then each difference as an event. Returns 1 when it was reported whole, 0 when the
+// then each difference as an event. True when it was reported whole; false when the
 // snapshots or the room for a long title cannot be had.
-int report_delta(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                 const char *new_name, const delta_sink &sink);
+bool report_delta(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
+                  const char *new_name, const delta_sink &sink);
 
 }  // namespace kds

@@ -8,6 +8,7 @@
 // over two lines). Everything an event points at lives only for the call.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,7 +37,10 @@ struct delta_segment {
     uint16_t start;
     uint16_t length;   // gap of white space after the column's text included
     bool differs;      // its bytes differ from the old line's, or the old line ends before it
-    bool from_new;     // written from the new line (false: blanked with spaces)
+    // Written from the new line (false: blanked with spaces): the first column, every
+    // column that differs, and the column at the old line's end when the new line goes
+    // on from it without a gap of two white-space bytes (a value that runs on).
+    bool from_new;
 };
 
 // What a changed line counts as where differences are counted. A line whose old text
@@ -45,6 +49,9 @@ struct delta_segment {
 // counts as lost; every other changed line counts as changed. A text without any
 // column (blank) holds less than its first.
 enum class delta_kind : uint8_t { changed, counts_as_new, counts_as_lost };
+
+// A set of the value cells of a line: bit i stands for cell i of its records.
+using cell_set = std::bitset<max_cells>;
 
 // A line that differs between the sides, and the columns the changed-line writer cuts
 // it into. `new_trimmed` 0 means the new line became blank (no segments).
@@ -61,6 +68,11 @@ struct delta_change {
     // differs (a value that went blank, old text past the new line's end). Never set when
     // the new line became blank.
     bool two_line;
+    // The value cells of each side that differ: a cell whose text, without the blanks
+    // around it, is not the text of the cell at the same place on the other side, and a
+    // cell that the other side lacks. None for a line without records.
+    cell_set old_cells = {};
+    cell_set new_cells = {};
 };
 
 // Space, tab, line feed, vertical tab, form feed, carriage return: the white space that
@@ -101,7 +113,12 @@ struct delta_title {
 // to the group of the new side.
 struct delta_group {
     uint16_t entry;             // plan entry of the group's first heading; no_group before the first group
-    delta_line first_heading;   // that heading's line as its side rendered it; empty before the first group
+    delta_line first_heading;   // that heading's line as its side rendered it, with its element and
+                                // section; empty before the first group
+    // The section of the report that heading stands in, with its title in the new image's
+    // language (title length 0 for a section without caption); number 0 before the
+    // first group.
+    report_section section = {0, nullptr, 0};
 };
 
 inline constexpr uint16_t no_group = 0xFFFF;
@@ -113,9 +130,9 @@ struct delta_sink {
     void (*title)(void *context, const delta_title &title) = nullptr;
     // The empty line that opens each pass of stepping the sides apart until they meet again.
     void (*realign)(void *context) = nullptr;
-    // The heading lines kept for the first difference of their group; before a lost line
-    // the report file marks the first of them as lost too.
-    void (*headings)(void *context, const delta_line *lines, unsigned count, bool before_lost_line) = nullptr;
+    // The heading lines kept for the first difference of their group, as the new side
+    // rendered them (a lost line after them is the old side's; they are not lost).
+    void (*headings)(void *context, const delta_line *lines, unsigned count) = nullptr;
     void (*lost_line)(void *context, delta_line line) = nullptr;  // only in the old configuration
     void (*new_line)(void *context, delta_line line) = nullptr;   // only in the new configuration
     void (*changed_line)(void *context, const delta_change &change) = nullptr;
@@ -125,6 +142,10 @@ struct delta_sink {
     void (*group)(void *context, const delta_group &group) = nullptr;
     // Each section of the plan with its title, before the title block; may be null.
     void (*section)(void *context, const report_section &section) = nullptr;
+    // Whether the sink reads the records and columns of the lines it is given. A sink that
+    // does not (the report file) is given lines with their text alone, and the comparison
+    // keeps no records for it.
+    bool reads_records = true;
 };
 
 }  // namespace kds

@@ -28,13 +28,14 @@ struct delta_snapshot {
     bool scan_ended;
     line_records records;
     heading_columns columns;
+    bool records_kept;  // records and columns are kept after each rendering (for a sink that reads them)
 };
 
 // Copy the current rendering state into s.
 void save_snapshot(const run_state &rs, delta_snapshot &s);
 
 // The composed text of a side as a line of the comparison, with its element, repeat and
-// records.
+// records (none when the snapshot keeps none).
 delta_line line_of(const delta_snapshot &s);
 
 // True when both snapshots hold the same composed text.
@@ -107,7 +108,7 @@ void note_context_line(context_list &c, uint16_t element, uint16_t repeat, const
                        uint16_t length);
 
 // Report the kept headings to the sink as one block, then forget them.
-void report_context_block(const delta_sink &sink, context_list &c, bool before_lost_line);
+void report_context_block(const delta_sink &sink, context_list &c);
 
 // ---- Changed line -----------------------------------------------------------------
 
@@ -120,11 +121,19 @@ inline constexpr unsigned max_segments = line_capacity + 1;
 void cut_changed_line(const uint8_t *old_line, unsigned old_length, const uint8_t *new_line,
                       unsigned new_length, delta_segment segments[max_segments], delta_change &change);
 
+// The change between the differing lines of two snapshots: the lines with their records,
+// cut into columns (which point into `segments`), and the value cells that differ.
+void describe_change(const delta_snapshot &old_snap, const delta_snapshot &new_snap,
+                     delta_segment segments[max_segments], delta_change &change);
+
+// Mark the value cells of each side of `change` that differ from the other side's.
+void mark_differing_cells(delta_change &change);
+
 // ---- Report file ------------------------------------------------------------------
 
 // The sink that writes each event into the report file of rs, byte for byte the delta
-// report. A heading block is an empty line and the kept headings; in front of a lost
-// line the first heading carries the lost-line marker "-- ". A changed line is the
+// report. A heading block is an empty line and the kept headings, in front of a lost
+// line as in front of any other difference. A changed line is the
 // first column and every changed column from the new line, unchanged columns blanked,
 // ended by a single LF; a new line that became blank is written as LF, "-- " and the
 // old line; a change that line would hide is written as each line of the old text

@@ -42,10 +42,9 @@ void write_title_block(void *context, const delta_title &t) {
 
 void write_realign(void *context) { put_raw_line_end(state_of(context)); }
 
-void write_headings(void *context, const delta_line *lines, unsigned count, bool before_lost_line) {
+void write_headings(void *context, const delta_line *lines, unsigned count) {
     run_state &rs = state_of(context);
     put_raw_line_end(rs);
-    if (before_lost_line) put_raw_text(rs, "-- ", 3);
     for (unsigned i = 0; i < count; ++i) put_raw_bytes(rs, lines[i].text, lines[i].length);
 }
 
@@ -102,7 +101,8 @@ delta_sink report_file_sink(run_state &rs) {
             .headings = write_headings,
             .lost_line = write_lost,
             .new_line = write_new,
-            .changed_line = write_changed};
+            .changed_line = write_changed,
+            .reads_records = false};
 }
 
 }  // namespace kds

@@ -43,19 +43,17 @@ constexpr step_seq seq(std::initializer_list<step> l) {
     return q;
 }
 
-using row_handler = void (*)(run_state &rs);
-
 // What an element writes after its caption. With flag 2 or 3 the value is written only
 // when that feature flag is set.
 struct value_action {
     value_source source = value_source::none;
     uint8_t flag = 0;
     step_seq steps{};
-    row_handler handler = nullptr;
+    row_kind handler = row_kind::station;  // the row handler, for value_source::handler
 };
 
-constexpr value_action compose(std::initializer_list<step> l) { return {value_source::steps, 0, seq(l), nullptr}; }
-constexpr value_action row(row_handler h) { return {value_source::handler, 0, {}, h}; }
+constexpr value_action compose(std::initializer_list<step> l) { return {value_source::steps, 0, seq(l)}; }
+constexpr value_action row(row_kind h) { return {value_source::handler, 0, {}, h}; }
 constexpr value_action if_flag(uint8_t n, value_action a) {
     a.flag = n;
     return a;
@@ -86,26 +84,26 @@ inline constexpr value_row value_rows[] = {
     {compose({V(212, 1)}),                      {281}},
     {text_and_value,                            {222, 223, 226, 227, 228}},
     {compose({V(385), EOL}),                    {324}},
-    {row(print_station_count),                  {77}},
+    {row(row_kind::station_count),              {77}},
     {if_flag(2, compose({EOL})),                {119}},
     {if_flag(3, compose({EOL})),                {197}},
-    {if_flag(2, row(print_trunk_module_row)),   {121}},
-    {if_flag(3, row(print_trunk_module_row)),   {199}},
+    {if_flag(2, row(row_kind::trunk_module)),   {121}},
+    {if_flag(3, row(row_kind::trunk_module)),   {199}},
     {compose({EOL}),
      {7, 10, 15, 18, 21, 25, 29, 32, 35, 38, 41, 44, 47, 49, 51, 53, 55, 57, 59, 61, 63, 65, 67, 69, 71, 73, 75, 82,
       92, 96, 99, 102, 105, 109, 113, 117, 124, 127, 130, 137, 139, 142, 145, 149, 154, 157, 165, 167, 172, 175, 177,
       179, 181, 189, 191, 194, 229, 246, 248, 250, 255, 258, 260, 266, 269, 272, 275, 278, 285, 288, 291, 301, 325,
       327, 329, 331, 333, 335, 342, 351, 353, 355, 357, 359, 361, 363, 365, 371}},
-    {row(print_station_row),
+    {row(row_kind::station),
      {16, 30, 33, 39, 42, 45, 48, 50, 52, 83, 84, 94, 97, 106, 107, 114, 115, 146, 261, 334, 356}},
-    {row(print_scan_row),                       {19}},
-    {row(print_number_list_row),                {22}},
-    {row(print_station_code_row),               {36}},
-    {row(print_trunk_port_row),                 {100, 118, 125, 150, 247, 267, 286, 343}},
-    {row(print_trunk_module_row),               {193, 196}},
-    {row(print_slot_port_row),                  {178, 180, 182}},
-    {row(print_module_row),                     {292}},
-    {row(print_numbered_row),
+    {row(row_kind::scan),                       {19}},
+    {row(row_kind::number_list),                {22}},
+    {row(row_kind::station_code),               {36}},
+    {row(row_kind::trunk_port),                 {100, 118, 125, 150, 247, 267, 286, 343}},
+    {row(row_kind::trunk_module),               {193, 196}},
+    {row(row_kind::slot_port),                  {178, 180, 182}},
+    {row(row_kind::module),                     {292}},
+    {row(row_kind::numbered),
      {8, 11, 26, 54, 56, 58, 60, 62, 64, 66, 68, 70, 72, 74, 76, 103, 110, 128, 131, 138, 140, 143, 155, 158, 166,
       168, 173, 176, 190, 230, 249, 251, 256, 259, 270, 273, 276, 279, 289, 302, 326, 332, 336, 350, 352, 354, 358,
       360, 362, 364, 366, 369, 372, 373}},

@@ -1,6 +1,7 @@
 // Numbered list rows: the entry number followed by the entry's values in fixed columns.
 #include <array>
 
+#include "captions/absent_rows.h"
 #include "captions/layout_steps.h"
 #include "elements/element_tables.h"
 #include "elements/numbered_row_table.h"
@@ -34,6 +35,18 @@ void print_paired_row(run_state &rs, const paired_list &p, uint8_t position) {
     }
 }
 
+// The rows of the numbered lists laid out for values that all have no record, made at
+// compile time; a row chosen by repeat is run step by step.
+constexpr std::array<absent_row, std::size(numbered_rows)> make_absent_rows() {
+    std::array<absent_row, std::size(numbered_rows)> rows{};
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const numbered_row &n = numbered_rows[k];
+        if (n.by_repeat.empty()) rows[k] = lay_out_absent_row(std::span<const step>(n.cells.begin(), n.cells.size()));
+    }
+    return rows;
+}
+constexpr auto absent_rows = make_absent_rows();
+
 }  // namespace
 
 void print_numbered_row(run_state &rs) {
@@ -43,7 +56,9 @@ void print_numbered_row(run_state &rs) {
     switch (at.kind) {
     case layout_kind::row: {
         const numbered_row &n = numbered_rows[at.index];
-        if (n.by_repeat.empty()) run_steps(rs, n.cells);
+        if (n.by_repeat.empty()) {
+            if (!write_absent_row(rs, absent_rows[at.index], n.cells.begin())) run_steps(rs, n.cells);
+        }
         else if (rs.cursor.repeat_index < n.by_repeat.size()) run_steps(rs, n.by_repeat[rs.cursor.repeat_index]);
         break;
     }

@@ -29,12 +29,17 @@ inline uint16_t module_type_of(uint16_t slot) {
 }
 
 // The port at the repeat index as four digits: slot, then port counted from 1, leading
-// zeros kept (slot 1, port 0 shows as 0101). Its cell names the module record of the slot.
+// zeros kept (slot 1, port 0 shows as 0101). Its cell names the module record of the slot
+// and labels the port's row.
 inline void put_port_digits(run_state &rs) {
     const uint16_t r = rs.cursor.repeat_index;
-    recorded_cell port(rs, {port_row_table::module_table, static_cast<uint16_t>(r / 100u), no_index});
-    put_two_digits(rs, r / 100u, 0xFF, 1);
-    put_two_digits(rs, r % 100u + 1u, 0xFF, 1);
+    const uint16_t start = rs.line_len;
+    {
+        recorded_cell port(rs, {port_row_table::module_table, static_cast<uint16_t>(r / 100u), no_index});
+        put_two_digits(rs, r / 100u, 0xFF, 1);
+        put_two_digits(rs, r % 100u + 1u, 0xFF, 1);
+    }
+    mark_row_label(rs, start);
 }
 
 // Trunk ports (trunk_rows.cpp). Logical ports 124 to 143 are the trunk range; the trunk

@@ -24,7 +24,7 @@ void write_value(run_state &rs, const value_action &a) {
     if (a.flag != 0 && !feature_flag(a.flag)) return;
     switch (a.source) {
     case value_source::steps: run_steps(rs, a.steps.s.data(), a.steps.n); break;
-    case value_source::handler: a.handler(rs); break;
+    case value_source::handler: row_handler_of(a.handler)(rs); break;
     default: break;
     }
 }

@@ -3,6 +3,7 @@
 // forward to the entry they print, or onto the last repeat when their data runs out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "run/run_state.h"
@@ -43,5 +44,56 @@ inline constexpr station_count_reads station_count_rule = {132, 4, 123, {156, 15
 uint8_t count_stations();
 // Element 77: the station count in decimal digits, unpadded.
 void print_station_count(run_state &rs);
+
+// ---- Registry ---------------------------------------------------------------------
+
+// The kinds of row, one for each row handler: the value table names the handler of a
+// list element by its kind, and what is said of a handler elsewhere (the report
+// reference) is kept by kind, so that a new handler without it fails to build.
+enum class row_kind : uint8_t {
+    station,
+    scan,
+    number_list,
+    station_code,
+    trunk_port,
+    trunk_module,
+    slot_port,
+    module,
+    numbered,
+    station_count,
+};
+
+using row_handler = void (*)(run_state &rs);
+
+struct row_handler_row {
+    row_kind kind;
+    row_handler handler;
+};
+
+// The handler of each kind, in the order of the kinds.
+inline constexpr row_handler_row row_handlers[] = {
+    {row_kind::station,       print_station_row},
+    {row_kind::scan,          print_scan_row},
+    {row_kind::number_list,   print_number_list_row},
+    {row_kind::station_code,  print_station_code_row},
+    {row_kind::trunk_port,    print_trunk_port_row},
+    {row_kind::trunk_module,  print_trunk_module_row},
+    {row_kind::slot_port,     print_slot_port_row},
+    {row_kind::module,        print_module_row},
+    {row_kind::numbered,      print_numbered_row},
+    {row_kind::station_count, print_station_count},
+};
+
+// Whether rows[k] stands for kind k, for every kind up to `last`, and no row more.
+template <typename Row, std::size_t N>
+constexpr bool one_row_per_kind(const Row (&rows)[N], row_kind last) {
+    if (N != static_cast<std::size_t>(last) + 1) return false;
+    for (std::size_t k = 0; k < N; ++k)
+        if (rows[k].kind != static_cast<row_kind>(k)) return false;
+    return true;
+}
+static_assert(one_row_per_kind(row_handlers, row_kind::station_count));
+
+inline row_handler row_handler_of(row_kind k) { return row_handlers[static_cast<std::size_t>(k)].handler; }
 
 }  // namespace kds

@@ -1,8 +1,12 @@
 // Station list rows: the station rows, the keyed scan of element 19, the number list of
 // element 22 and the station codes of element 36.
+#include <array>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <span>
 
+#include "captions/absent_rows.h"
 #include "captions/layout_steps.h"
 #include "contracts/db_access.h"
 #include "elements/row_handlers.h"
@@ -21,9 +25,12 @@ namespace {
 
 using namespace station_row_table;
 
-// The call number of station index k, left-aligned in 6 columns, and a space.
+// The call number of station index k, left-aligned in 6 columns, and a space: the label
+// of the station's row.
 void put_call_number_cell(run_state &rs, uint16_t k) {
+    const uint16_t start = rs.line_len;
     put_call_number(rs, k, call_number_width, align_left);
+    mark_row_label(rs, start);
     put_char(rs, ' ');
 }
 
@@ -59,6 +66,17 @@ uint8_t read_indexed_record(int table, uint16_t index, uint8_t *record) {
     return static_cast<uint8_t>(db_rddtb(table, index, no_index, record));
 }
 
+// The station rows laid out for values that all have no record, made at compile time.
+constexpr std::array<absent_row, std::size(station_layouts)> make_absent_rows() {
+    std::array<absent_row, std::size(station_layouts)> rows{};
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const station_layout &l = station_layouts[k];
+        rows[k] = lay_out_absent_row(std::span<const step>(l.cells.begin(), l.cells.size()));
+    }
+    return rows;
+}
+constexpr auto absent_rows = make_absent_rows();
+
 }  // namespace
 
 // Station index k of the repeat (144 up for the high-index elements), then the prefix
@@ -75,7 +93,7 @@ void print_station_row(run_state &rs) {
     }
     put_call_number_cell(rs, k);
     const std::initializer_list<step> &cells = station_layouts[layout - 1].cells;
-    run_steps(rs, cells.begin(), cells.size(), k);
+    if (!write_absent_row(rs, absent_rows[layout - 1], nullptr, k)) run_steps(rs, cells.begin(), cells.size(), k);
 }
 
 // Element 19: scan the keyed records from scan_record on for the next position with an

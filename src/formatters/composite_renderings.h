@@ -38,19 +38,20 @@ uint8_t selected_field_width(uint16_t table, uint16_t idx1, uint16_t idx2);  // 
 uint8_t number_or_name_width(uint16_t table, uint16_t idx1, uint16_t idx2);  // two digits for idx1 0
 uint8_t numbered_row_width(uint16_t table, uint16_t idx1, uint16_t idx2);    // 669: label, number, two columns
 
-// Renderings of this catalogue, the tables each serves, and the columns each writes
-// whenever it writes anything (none where that varies).
+// Renderings of this catalogue, the tables each serves, the columns each writes whenever
+// it writes anything (none where that varies), and how their records are read where that
+// is not by the indexes.
 inline constexpr rendering_group composite_renderings[] = {
-    // render                    tables           columns
-    {render_eight_columns,       {4, 78},         fixed_columns<32>},  // 8 x (two digits and two spaces)
-    {render_amount,              {8, 74},         fixed_columns<12>},
-    {render_date,                {11},            fixed_columns<8>},   // dd.mm.yy
-    {render_time,                {15},            fixed_columns<8>},   // hh:mm:ss
-    {render_keyed_digits,        {83},            fixed_columns<39>},  // a digit string that fits its column
-    {render_selected_field,      {120, 121, 169}, selected_field_width},
+    // render                    tables                columns               record
+    {render_eight_columns,       {4, 78},              fixed_columns<32>},   // 8 x (two digits and two spaces)
+    {render_amount,              {8, 74},              fixed_columns<12>,    record_read::amount},
+    {render_date,                {11},                 fixed_columns<8>},    // dd.mm.yy
+    {render_time,                {15},                 fixed_columns<8>},    // hh:mm:ss
+    {render_keyed_digits,        {83},                 fixed_columns<39>,    record_read::by_key},  // fits its column
+    {render_selected_field,      {120, 121, 169},      selected_field_width},
     {render_station_or_digits,   {149}},
-    {render_number_or_name,      {212},           number_or_name_width},
-    {render_keyed_name,          {238}},
+    {render_number_or_name,      {212},                number_or_name_width},
+    {render_keyed_name,          {238},                nullptr,              record_read::by_key},
     {render_prefixed_number,     {302, 304}},
     {render_three_fields,        {516, 517}},
     {render_numbered_row,        {656, 658, 660, 669}, numbered_row_width},

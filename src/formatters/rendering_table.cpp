@@ -70,4 +70,9 @@ width_rule width_rule_of(int table) {
     return g != nullptr ? g->width : nullptr;
 }
 
+record_read record_read_of(int table) {
+    const rendering_group *g = group_of(table);
+    return g != nullptr ? g->read : record_read::by_indexes;
+}
+
 }  // namespace kds

@@ -17,7 +17,14 @@ struct table_read {
     uint16_t idx1;          // the indexes as passed; a few tables take a selector in them
     uint16_t idx2;
     uint8_t count;          // the read count, 1 to 255
-    const uint8_t *record;  // record_buf, the 32-bit amount of tables 8 and 74, or the keyed buffer of 83 and 238
+    const uint8_t *record;  // record_buf, or the buffer of an amount or of a keyed entry
+};
+
+// How format_table_value reads the record of a table.
+enum class record_read : uint8_t {
+    by_indexes,  // the record at the indexes, into the record buffer
+    amount,      // one 32-bit amount
+    by_key,      // the entry at the station scan position, read by its key whatever the indexes say
 };
 
 // A rendering appends the value of the record to the line and returns the formatter's
@@ -34,13 +41,15 @@ uint8_t fixed_columns(uint16_t, uint16_t, uint16_t) {
     return W;
 }
 
-// One rendering, the table numbers it serves and the width of what it writes (null: a
-// width that varies with the value); a null rendering leaves those tables without one. A
-// rendering that serves several tables tells them apart by read.table.
+// One rendering, the table numbers it serves, the width of what it writes (null: a
+// width that varies with the value) and how their records are read; a null rendering
+// leaves those tables without one. A rendering that serves several tables tells them
+// apart by read.table.
 struct rendering_group {
     rendering render;
     std::initializer_list<uint16_t> tables;
     width_rule width = nullptr;
+    record_read read = record_read::by_indexes;
 };
 
 // Table numbers that can have a rendering.
@@ -53,5 +62,8 @@ rendering rendering_of(int table);
 // The width rule of the rendering of `table`, or nullptr when the width varies or the
 // table has no rendering.
 width_rule width_rule_of(int table);
+
+// How the record of `table` is read: by its indexes for a table without a rendering.
+record_read record_read_of(int table);
 
 }  // namespace kds

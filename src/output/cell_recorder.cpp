@@ -73,6 +73,11 @@ void drop_cells_from(run_state &rs, uint16_t offset) {
     while (r.cell_count > 0 && r.cells[r.cell_count - 1].start >= offset) --r.cell_count;
 }
 
+void mark_row_label(run_state &rs, uint16_t offset) {
+    line_records &r = rs.records;
+    for (unsigned i = r.cell_count; i > 0 && r.cells[i - 1].start >= offset; --i) r.cells[i - 1].label = true;
+}
+
 void extend_last_cell(run_state &rs, uint16_t before) {
     line_records &r = rs.records;
     if (r.cell_count == 0 || r.open_depth != 0) return;

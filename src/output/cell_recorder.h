@@ -51,6 +51,9 @@ void add_value_cell(run_state &rs, const value_cell &cell);
 // Take back the cells that start at `offset` or later: the text there is taken back.
 void drop_cells_from(run_state &rs, uint16_t offset);
 
+// Mark the cells that start at `offset` or later as the label of the row.
+void mark_row_label(run_state &rs, uint16_t offset);
+
 // Let the last cell take the bytes appended since `before`, where it ended there: the
 // hyphens that fill its column.
 void extend_last_cell(run_state &rs, uint16_t before);

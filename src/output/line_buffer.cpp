@@ -10,10 +10,9 @@ namespace {
 
 constexpr unsigned text_limit = line_capacity - line_end_room;  // last byte a character may take
 
-// Characters of the report line being composed: the bytes since the last line feed,
-// counted up to line_width. A text shorter than a line cannot have filled one.
+// Characters of the report line being composed, for a text at least a line long: the
+// bytes since the last line feed, counted up to line_width.
 unsigned characters_on_line(const run_state &rs) {
-    if (rs.line_len < line_width) return rs.line_len;
     unsigned n = 0;
     while (n < line_width && rs.line_buf[rs.line_len - 1 - n] != '\n') ++n;
     return n;
@@ -21,22 +20,11 @@ unsigned characters_on_line(const run_state &rs) {
 
 }  // namespace
 
-unsigned line_room(const run_state &rs) {
+unsigned line_room_past_a_line(const run_state &rs) {
     const unsigned on_line = characters_on_line(rs);
     const unsigned line_left = line_width - on_line;
     const unsigned buffer_left = rs.line_len < text_limit ? text_limit - rs.line_len : 0;
     return line_left < buffer_left ? line_left : buffer_left;
-}
-
-void put_char(run_state &rs, uint8_t c) {
-    if (line_room(rs) > 0) rs.line_buf[rs.line_len++] = c;
-}
-
-void put_spaces(run_state &rs, uint8_t n) {
-    const unsigned room = line_room(rs);
-    const unsigned k = n < room ? n : room;
-    std::memset(rs.line_buf + rs.line_len, ' ', k);
-    rs.line_len = static_cast<uint16_t>(rs.line_len + k);
 }
 
 void end_line(run_state &rs) {

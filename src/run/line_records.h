@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace kds {
 
@@ -24,7 +25,9 @@ struct record_address {
 // A value cell of the line: where it was written, from which record, and whether the
 // record exists. `via` is the record read first where the value was reached through
 // it (a station index whose call number table 56 holds, a link to another table);
-// via.table is no_table for a value read directly.
+// via.table is no_table for a value read directly. A label names the row of a list it
+// stands at the start of (the call number of a station row, the port of a port row)
+// rather than showing one of its values.
 struct value_cell {
     uint16_t start;   // offset in line_buf
     uint16_t length;  // bytes written, hyphens filling its column included
@@ -32,6 +35,7 @@ struct value_cell {
     record_address via;
     bool present;
     bool keyed;  // record.idx1 is the entry key of a keyed table
+    bool label = false;
 };
 
 // Most value cells one element and repeat records; a line never shows more (16 values
@@ -67,6 +71,24 @@ struct line_records {
 
 inline constexpr uint8_t no_open_cell = 0xFF;
 
+// Copy the records of a line as far as they are used (the cells and spans up to their
+// counts): the delta report keeps a side's records after each of its renderings. Every
+// field is named in the binding, so that a field added to line_records and left out here
+// fails to build.
+inline void copy_line_records(line_records &to, const line_records &from) {
+    const auto &[cells, cell_count, open_depth, open_cell, caption_start, caption_end, composing_caption, spans,
+                 span_count] = from;
+    std::memcpy(to.cells, cells, cell_count * sizeof cells[0]);
+    to.cell_count = cell_count;
+    to.open_depth = open_depth;
+    to.open_cell = open_cell;
+    to.caption_start = caption_start;
+    to.caption_end = caption_end;
+    to.composing_caption = composing_caption;
+    std::memcpy(to.spans, spans, span_count * sizeof spans[0]);
+    to.span_count = span_count;
+}
+
 // A column of the heading lines of the current group: the report column it starts at,
 // its title and reference (bytes in the pool of heading_columns), and the header line
 // it came from (a later header line covers an earlier one where both have a column).
@@ -101,5 +123,22 @@ struct heading_columns {
 };
 
 inline constexpr uint16_t no_heading_group = 0;  // element 0 is no heading
+
+// Copy the columns of a group as far as they are used (the columns up to their count,
+// the pool up to its fill): a delta side keeps and restores its columns around each
+// heading line it renders. Every field is named in the binding, so that a field added to
+// heading_columns and left out here fails to build.
+inline void copy_heading_columns(heading_columns &to, const heading_columns &from) {
+    const auto &[columns, count, layers, pool_used, group, generation, last_heading, last_repeat, pool] = from;
+    std::memcpy(to.columns, columns, count * sizeof columns[0]);
+    to.count = count;
+    to.layers = layers;
+    to.pool_used = pool_used;
+    to.group = group;
+    to.generation = generation;
+    to.last_heading = last_heading;
+    to.last_repeat = last_repeat;
+    std::memcpy(to.pool, pool, pool_used);
+}
 
 }  // namespace kds

@@ -91,8 +91,10 @@ struct run_state {
     // Text pointer table: for array families the address of the language's array,
     // for single-text families the text pointer the library held at binding time.
     const void *texts[text_family_count][text_row_entries];
-    // Record buffer of the table value formatter.
+    // Record buffer of the table value formatter. It is all 0 unless record_held: a
+    // record was found into it since it was last cleared.
     alignas(8) uint8_t record_buf[max_record_bytes];
+    bool record_held;
     // The value cells and caption spans of the line, and the columns of its group.
     line_records records;
     heading_columns columns;

@@ -8,7 +8,8 @@
 #               prints the sample office
 #   pkg-config  the same program built as the installed README says, with pkg-config
 #               and -Wl,-rpath for this prefix of its own, prints the sample office
-#   docs        the installed documents name installed files only
+#   docs        the installed documents name installed files only, and every link of
+#               them leads to an installed file and, with a #part, to a heading of it
 #   man         the man page formats without a warning
 #   clean       removes the prefix and the builds
 # The build, the sources and the compiler come from the environment: KDS_BUILD_DIR,
@@ -53,6 +54,7 @@ tree)
              "$KDS_LIBDIR/cmake/kdsprint/kdsprintConfig.cmake" "$KDS_LIBDIR/cmake/kdsprint/kdsprintConfigVersion.cmake" \
              "$KDS_LIBDIR/pkgconfig/kdsprint.pc" share/man/man1/kdsprint.1 share/bash-completion/completions/kdsprint \
              share/doc/kdsprint/README.md share/doc/kdsprint/image-format.md \
+             share/doc/kdsprint/json-output.md share/doc/kdsprint/json-output.schema.json \
              share/doc/kdsprint/examples/print_image.c; do
         [ -f "$prefix/$f" ] || fail "$f is not installed"
     done
@@ -134,6 +136,28 @@ docs)
     for path in $(grep -rhoE 'share/(kdsprint|doc/kdsprint)/[A-Za-z0-9_./-]*[A-Za-z0-9_]' "$docs" "$prefix/share/man/man1/kdsprint.1" | sort -u); do
         [ -e "$prefix/$path" ] || fail "an installed document names $path, which is not installed"
     done
+    # Every link of a document ([text](target)) leads to a file beside it, and a #part
+    # to a heading of that file (as its anchor: lower case, without punctuation, spaces
+    # as hyphens). Links to the web are not followed.
+    anchors() {
+        sed -n 's/^#\{1,6\} //p' "$1" | tr '[:upper:]' '[:lower:]' | sed 's/[^a-z0-9 _-]//g; s/ /-/g'
+    }
+    links=0
+    for doc in $(find "$docs" -name '*.md'); do
+        for target in $(grep -oE '\]\([^) ]+\)' "$doc" | sed 's/^](//; s/)$//'); do
+            case $target in http://* | https://* | mailto:*) continue ;; esac
+            links=$((links + 1))
+            file=${target%%#*}
+            part=${target#"$file"}
+            path=$(dirname "$doc")/$file
+            [ -n "$file" ] || path=$doc
+            [ -f "$path" ] || fail "$doc links to $target, which is not installed"
+            if [ -n "$part" ]; then
+                anchors "$path" | grep -qxF -- "${part#\#}" || fail "$doc links to $target, a heading $path does not have"
+            fi
+        done
+    done
+    [ "$links" -gt 0 ] || fail "no link found in the installed documents"
     ;;
 man)
     command -v groff >/dev/null || { echo "groff is not installed"; exit 77; }

@@ -38,7 +38,7 @@ void keep_title(void *context, const kds::delta_title &t) {
     static_cast<std::string *>(context)->append(reinterpret_cast<const char *>(t.text), t.length);
 }
 void keep_realign(void *context) { *static_cast<std::string *>(context) += "|realign|"; }
-void keep_headings(void *context, const kds::delta_line *lines, unsigned count, bool) {
+void keep_headings(void *context, const kds::delta_line *lines, unsigned count) {
     for (unsigned i = 0; i < count; ++i) append(context, "|heading|", lines[i]);
 }
 void keep_lost(void *context, kds::delta_line line) { append(context, "|lost|", line); }

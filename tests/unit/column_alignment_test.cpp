@@ -171,10 +171,11 @@ std::vector<element_line> lines_with_several_columns() {
         element_line &l = lines[e];
         l.element = e;
         line_indexes at{0, 0, 0};
-        if (a.handler == kds::print_station_row) {
+        auto row_of = [&](kds::row_kind k) { return a.source == tables::value_source::handler && a.handler == k; };
+        if (row_of(kds::row_kind::station)) {
             at.row = kds::station_row_table::is_high_index_element(e) ? kds::station_row_table::first_high_index : 0;
             if (l.records.empty()) l.records.push_back({56, at.row, kds::idx_none});
-        } else if (a.handler == kds::print_trunk_port_row || a.handler == kds::print_trunk_module_row) {
+        } else if (row_of(kds::row_kind::trunk_port) || row_of(kds::row_kind::trunk_module)) {
             at.repeat = 100;
             l.setup = trunk_port_0;
         } else if (paired_position.count(e) != 0) {

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "delta/delta_report.h"
 #include "delta/delta_steps.h"
@@ -126,6 +128,16 @@ TEST(DeltaChangedLine, BlanksUnchangedColumnsAndEndsWithLf) {
         {"only trailing white space differs", "Caption  1  \r\n", "Caption  1\r\n", "Caption   \n"},
         {"caption over two report lines", "Head\r\n  a  b\r\n", "Head\r\n  a  c\r\n", "Head\r\n     c\n"},
         {"a gap at the line start does not end the first column", "  a  b\r\n", "  a  c\r\n", "  a  c\n"},
+        // A value that runs on past the old line's end is written whole, its start too.
+        {"a first column that runs on", "ab\r\n", "abc\r\n", "abc\n"},
+        {"a last column that runs on", "Caption  ab\r\n", "Caption  abc\r\n", "Caption  abc\n"},
+        {"a name that runs on after one space", "25     standard            Kitchen\r\n",
+         "25     standard            Kitchen 2\r\n", "25                         Kitchen 2\n"},
+        {"a number after a value that stays", "Entry  49:\r\n", "Entry  49: 0763\r\n", "Entry  49: 0763\n"},
+        {"a new column after two spaces leaves the last one blank", "25     standard            Kitchen\r\n",
+         "25     standard            Kitchen  2\r\n", "25" + std::string(34, ' ') + "2\n"},
+        {"a heading whose old side ends at its line end", "Head  x\r\n", "Head  x\r\n  [12]\r\n",
+         "Head   \r\n  [12]\n"},
     };
     for (const changed_case &c : cases)
         EXPECT_EQ(changed_line(c.old_line, c.new_line), c.expected) << c.what;
@@ -253,8 +265,7 @@ struct context_step {
 };
 
 // The context block written after noting the steps, and the anchor before writing it.
-std::string block_after(const std::initializer_list<context_step> &steps, bool before_lost_line,
-                        uint16_t *anchor = nullptr) {
+std::string block_after(const std::initializer_list<context_step> &steps, uint16_t *anchor = nullptr) {
     return report_of([&](kds::run_state &rs) {
         kds::context_list c;
         kds::clear_context(c);
@@ -262,7 +273,7 @@ std::string block_after(const std::initializer_list<context_step> &steps, bool b
             kds::note_context_line(c, s.element, s.repeat, bytes(s.line),
                                    static_cast<uint8_t>(std::string(s.line).size()));
         if (anchor != nullptr) *anchor = c.anchor;
-        kds::report_context_block(kds::report_file_sink(rs), c, before_lost_line);
+        kds::report_context_block(kds::report_file_sink(rs), c);
         EXPECT_EQ(c.count, 0);
         EXPECT_EQ(c.anchor, kds::no_anchor);
     });
@@ -271,19 +282,19 @@ std::string block_after(const std::initializer_list<context_step> &steps, bool b
 TEST(DeltaContext, KeepsTheHeadingsOfTheCurrentGroup) {
     uint16_t anchor = 0;
     // 6 and 7 are headings, 8 is not; 9 starts a new group because 8 is no heading.
-    EXPECT_EQ(block_after({{6, 0, "six\r\n"}, {7, 0, "seven\r\n"}}, false, &anchor), "\r\nsix\r\nseven\r\n");
+    EXPECT_EQ(block_after({{6, 0, "six\r\n"}, {7, 0, "seven\r\n"}}, &anchor), "\r\nsix\r\nseven\r\n");
     EXPECT_EQ(anchor, 8);
     EXPECT_EQ(block_after({{6, 0, "six\r\n"}, {7, 0, "seven\r\n"}, {8, 0, "eight\r\n"}, {9, 0, "nine\r\n"}},
-                          false, &anchor),
+                          &anchor),
               "\r\nnine\r\n");
     EXPECT_EQ(anchor, 10);
     // A later repeat of a heading continues its group.
-    EXPECT_EQ(block_after({{17, 0, "a\r\n"}, {17, 1, "b\r\n"}, {18, 0, "c\r\n"}}, false, &anchor),
+    EXPECT_EQ(block_after({{17, 0, "a\r\n"}, {17, 1, "b\r\n"}, {18, 0, "c\r\n"}}, &anchor),
               "\r\na\r\nb\r\nc\r\n");
     EXPECT_EQ(anchor, 19);
     // The number below decides, not the plan entry before: 299 follows 302 in the plan.
-    EXPECT_EQ(block_after({{300, 0, "x\r\n"}, {299, 0, "y\r\n"}}, false), "\r\ny\r\n");
-    EXPECT_EQ(block_after({{299, 0, "y\r\n"}, {300, 0, "x\r\n"}}, false), "\r\ny\r\nx\r\n");
+    EXPECT_EQ(block_after({{300, 0, "x\r\n"}, {299, 0, "y\r\n"}}), "\r\ny\r\n");
+    EXPECT_EQ(block_after({{299, 0, "y\r\n"}, {300, 0, "x\r\n"}}), "\r\ny\r\nx\r\n");
 }
 
 TEST(DeltaContext, KeepsAtMostTenLinesAndOnlyKeptLinesMoveTheAnchor) {
@@ -292,16 +303,42 @@ TEST(DeltaContext, KeepsAtMostTenLinesAndOnlyKeptLinesMoveTheAnchor) {
         {262, 6, "6"}, {262, 7, "7"}, {262, 8, "8"}, {262, 9, "9"}, {262, 10, "A"}, {263, 0, "B"},
     };
     uint16_t anchor = 0;
-    EXPECT_EQ(block_after(steps, false, &anchor), "\r\n0123456789");
+    EXPECT_EQ(block_after(steps, &anchor), "\r\n0123456789");
     EXPECT_EQ(anchor, 263);
 }
 
-TEST(DeltaContext, BlockInFrontOfALostLineCarriesTheMarker) {
-    EXPECT_EQ(block_after({{6, 0, "six\r\n"}, {7, 0, "seven\r\n"}}, true), "\r\n-- six\r\nseven\r\n");
-    EXPECT_EQ(block_after({}, false), "\r\n");
-}
+TEST(DeltaContext, AnEmptyListGivesTheEmptyLineAlone) { EXPECT_EQ(block_after({}), "\r\n"); }
 
 // ---- Comparison loop ----------------------------------------------------------------
+
+// Two composed lines are the same only with the same length and the same bytes: a line
+// that only extends the other, on either side, is a difference.
+TEST(DeltaComparison, SameLinesOnlyWithEqualLengthAndBytes) {
+    struct pair_case {
+        const char *what;
+        std::string a;
+        std::string b;
+        bool same;
+    };
+    const pair_case cases[] = {
+        {"equal", "abc\r\n", "abc\r\n", true},
+        {"the second extends the first", "abc", "abc plus more text", false},
+        {"the first extends the second", "abc plus more text", "abc", false},
+        {"a further report line", "Name  Main office\r\n", "Name  Main office\r\n2\r\n", false},
+        {"one byte differs", "abc\r\n", "abd\r\n", false},
+        {"one empty", "", "\r\n", false},
+        {"both empty", "", "", true},
+    };
+    for (const pair_case &c : cases) {
+        kds::delta_snapshot a{}, b{};
+        std::memcpy(a.line, c.a.data(), c.a.size());
+        a.length = static_cast<uint16_t>(c.a.size());
+        std::memcpy(b.line, c.b.data(), c.b.size());
+        b.length = static_cast<uint16_t>(c.b.size());
+        EXPECT_EQ(kds::same_lines(a, b), c.same) << c.what;
+        EXPECT_EQ(kds::same_lines(b, a), c.same) << c.what;
+    }
+}
 
 // Run the comparison from the given cursor placements of the two sides, both on `img`
 // with the plan of `mode`.
@@ -468,7 +505,8 @@ std::string scan_list(std::initializer_list<int> entries, int renamed = -1) {
 }
 
 // The short report's delta of two scan lists: only the rows of the changed entries, with
-// the headings of the list in front of the first of them.
+// the headings of the list in front of the first of them, unmarked in front of a lost
+// row as in front of any other (they are the new side's headings).
 TEST(DeltaScanList, AnEntryRemovedAddedOrRenamedIsOneLine) {
     image full(scan_list({1, 2, 3, 4, 5, 6}));
     auto row = [](std::initializer_list<int> entry, int renamed = -1) {
@@ -485,15 +523,15 @@ TEST(DeltaScanList, AnEntryRemovedAddedOrRenamedIsOneLine) {
     };
     const scan_case cases[] = {
         {"entry 2 removed", scan_list({1, 2, 3, 4, 5, 6}), scan_list({1, 3, 4, 5, 6}),
-         "\r\n\r\n-- " + headings + "-- " + row({2})},
+         "\r\n\r\n" + headings + "-- " + row({2})},
         {"entry 3 added", scan_list({1, 2, 4, 5, 6}), scan_list({1, 2, 3, 4, 5, 6}), "\r\n\r\n" + headings + row({3})},
         {"entry 4 renamed", scan_list({1, 2, 3, 4, 5, 6}), scan_list({1, 2, 3, 4, 5, 6}, 4),
          "\r\n" + headings + changed_line(row({4}), row({4}, 4))},
         {"the last entry removed", scan_list({1, 2, 3, 4, 5, 6}), scan_list({1, 2, 3, 4, 5}),
-         "\r\n\r\n-- " + headings + "-- " + row({6})},
+         "\r\n\r\n" + headings + "-- " + row({6})},
         {"the first entry added", scan_list({2, 3}), scan_list({0, 2, 3}), "\r\n\r\n" + headings + row({0})},
         // The row of position 299 leaves the scan where a scan that ran out stands too.
-        {"entry 299 removed", scan_list({1, 299}), scan_list({1}), "\r\n\r\n-- " + headings + "-- " + row({299})},
+        {"entry 299 removed", scan_list({1, 299}), scan_list({1}), "\r\n\r\n" + headings + "-- " + row({299})},
         {"entry 299 added", scan_list({1}), scan_list({1, 299}), "\r\n\r\n" + headings + row({299})},
     };
     for (const scan_case &c : cases) {
@@ -501,9 +539,8 @@ TEST(DeltaScanList, AnEntryRemovedAddedOrRenamedIsOneLine) {
         image new_img(c.new_body);
         kds::run_state rs{};
         std::string report = temp_path("scan");
-        ASSERT_EQ(kds::print_delta_report(rs, 1, old_img.handle(), new_img.handle(), nullptr, nullptr,
-                                          report.c_str()),
-                  1);
+        ASSERT_TRUE(kds::print_delta_report(rs, 1, old_img.handle(), new_img.handle(), nullptr, nullptr,
+                                            report.c_str()));
         std::string file = read_file(report);
         std::string title_block = file.substr(0, file.find("\r\n\r\n", 2) + 4);
         EXPECT_EQ(file.substr(title_block.size()), c.expected) << c.what;
@@ -525,8 +562,8 @@ struct dated_files {
     }
 };
 
-int delta(int mode, const image &old_img, const image &new_img, const char *old_name, const char *new_name,
-          const char *report) {
+bool delta(int mode, const image &old_img, const image &new_img, const char *old_name, const char *new_name,
+           const char *report) {
     kds::run_state rs{};
     return kds::print_delta_report(rs, mode, old_img.handle(), new_img.handle(), old_name, new_name, report);
 }
@@ -537,7 +574,7 @@ TEST(DeltaReport, IdenticalImagesGiveTheTitleBlockOnly) {
     image new_img(body);
     dated_files f;
     for (int mode : {1, 0}) {
-        ASSERT_EQ(delta(mode, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+        ASSERT_TRUE(delta(mode, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
         EXPECT_EQ(read_file(f.report), f.title_block()) << "mode " << mode;
     }
 }
@@ -550,7 +587,7 @@ TEST(DeltaReport, DifferenceInElementZeroWritesTheNewFirstLine) {
     std::string new_first = first_line(new_img, 1);
     ASSERT_NE(old_first, new_first);
     dated_files f;
-    ASSERT_EQ(delta(1, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(1, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), f.title_block() + new_first);
 }
 
@@ -562,8 +599,44 @@ TEST(DeltaReport, DifferingValueIsWrittenAsAChangedLine) {
     std::string old_77 = rendered_line(old_img, 0, 77, 0), new_77 = rendered_line(new_img, 0, 77, 0);
     ASSERT_EQ(new_77.substr(new_77.size() - 3), "1\r\n");
     dated_files f;
-    ASSERT_EQ(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), f.title_block() + changed_line(old_77, new_77));
+}
+
+// What a short record does not hold reads as 0 on either side, never as the longer
+// record the other side read just before: element 332 shows element r of the record of
+// table 512 on repeat r (1: text 1438, 2: 904, 3: 1436, 0: nothing), and the sides take
+// turns line by line. Had the short side read the long side's bytes, its repeats 1 and
+// 2 would equal the other side's, and the delta would show no change there.
+TEST(DeltaReport, ShortRecordAfterALongOneReadsAsZeroOnBothSides) {
+    image short_img("rec 512 - - w 1\n");
+    image long_img("rec 512 - - w 1 2 3\n");
+    for (bool short_old : {true, false}) {
+        SCOPED_TRACE(short_old ? "short record on the old side" : "short record on the new side");
+        const image &old_img = short_old ? short_img : long_img;
+        const image &new_img = short_old ? long_img : short_img;
+        dated_files f;
+        ASSERT_EQ(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+        const std::string file = read_file(f.report);
+        for (uint16_t r : {1, 2}) {
+            const std::string old_line = rendered_line(old_img, 0, 332, r);
+            const std::string new_line = rendered_line(new_img, 0, 332, r);
+            ASSERT_NE(old_line, new_line);
+            EXPECT_NE(file.find(changed_line(old_line, new_line)), std::string::npos) << "repeat " << r;
+        }
+    }
+}
+
+// A value that goes on into a further report line (a line end in an image string) keeps
+// the old line as the start of the new one: still a difference.
+TEST(DeltaReport, ALineThatOnlyGoesOnIsAChangedLine) {
+    image old_img("rec 73 - - chars \"Main office\"\n");
+    image new_img("rec 73 - - chars \"Main office\\x0D\\x0A2\"\n");
+    std::string old_12 = rendered_line(old_img, 1, 12, 0), new_12 = rendered_line(new_img, 1, 12, 0);
+    ASSERT_EQ(new_12, old_12 + "2\r\n");
+    dated_files f;
+    ASSERT_EQ(delta(1, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    EXPECT_EQ(read_file(f.report), f.title_block() + changed_line(old_12, new_12));
 }
 
 TEST(DeltaReport, HeadingsComeOnceBeforeTheFirstDifferenceOfTheirGroup) {
@@ -574,7 +647,7 @@ TEST(DeltaReport, HeadingsComeOnceBeforeTheFirstDifferenceOfTheirGroup) {
     std::string old_214 = rendered_line(old_img, 0, 214, 0), new_214 = rendered_line(new_img, 0, 214, 0);
     if (old_213 == new_213 || old_214 == new_214) GTEST_SKIP() << "tables 663 and 231 render no values yet";
     dated_files f;
-    ASSERT_EQ(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(0, old_img, new_img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), f.title_block() + "\r\n" + rendered_line(new_img, 0, 212, 0) +
                                        changed_line(old_213, new_213) + changed_line(old_214, new_214));
 }
@@ -587,9 +660,9 @@ TEST(DeltaReport, CountryPrefixLinesStandAtOnePlace) {
     image same_prefixes(austria);
     image uk("country 44\nrec 107 44 - digits \"99\"\nrec 106 44 - digits \"0\"\n");
     dated_files f;
-    ASSERT_EQ(delta(0, germany, same_prefixes, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(0, germany, same_prefixes, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), f.title_block());
-    ASSERT_EQ(delta(0, germany, uk, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(0, germany, uk, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), f.title_block() + changed_line(rendered_line(germany, 0, 169, 49),
                                                                   rendered_line(uk, 0, 169, 44)));
 }
@@ -600,7 +673,7 @@ TEST(DeltaReport, TitleNamesTheOldImageTwiceWithoutNewName) {
     char before_date[kds::date_time_size], before_time[kds::date_time_size];
     char after_date[kds::date_time_size], after_time[kds::date_time_size];
     kds::current_date_time(before_date, before_time);
-    ASSERT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, f.report.c_str()), 1);
+    ASSERT_TRUE(delta(1, img, img, f.old_name.c_str(), nullptr, f.report.c_str()));
     kds::current_date_time(after_date, after_time);
     std::string head = "\r\nDelta " + f.old_name + " 5.03.2026 9:07 / " + f.old_name + " ";
     std::string file = read_file(f.report);
@@ -613,11 +686,11 @@ TEST(DeltaReport, MissingOrLongNamesAreWrittenAsTheyAre) {
     image img("");
     dated_files f;
     // No old name: an empty name with empty date and time.
-    ASSERT_EQ(delta(1, img, img, nullptr, f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(1, img, img, nullptr, f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), "\r\nDelta    / " + f.new_name + " 24.12.2025 18:30\r\n\r\n");
     // A name that cannot be read, longer than a report line: the title is written whole.
     std::string long_name = f.old_name + "/" + std::string(400, 'n');
-    ASSERT_EQ(delta(1, img, img, long_name.c_str(), f.new_name.c_str(), f.report.c_str()), 1);
+    ASSERT_TRUE(delta(1, img, img, long_name.c_str(), f.new_name.c_str(), f.report.c_str()));
     EXPECT_EQ(read_file(f.report), "\r\nDelta " + long_name + "   / " + f.new_name + " 24.12.2025 18:30\r\n\r\n");
 }
 
@@ -625,10 +698,10 @@ TEST(DeltaReport, ReportThatCannotBeWrittenFails) {
     image img("");
     dated_files f;
     std::string in_missing_dir = temp_path("nodir") + "/report.txt";
-    EXPECT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, in_missing_dir.c_str()), 0);
+    EXPECT_FALSE(delta(1, img, img, f.old_name.c_str(), nullptr, in_missing_dir.c_str()));
     EXPECT_FALSE(std::ifstream(in_missing_dir).good());
-    EXPECT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, nullptr), 0);
-    EXPECT_EQ(delta(1, img, img, f.old_name.c_str(), nullptr, "/dev/full"), 0);  // every write fails
+    EXPECT_FALSE(delta(1, img, img, f.old_name.c_str(), nullptr, nullptr));
+    EXPECT_FALSE(delta(1, img, img, f.old_name.c_str(), nullptr, "/dev/full"));  // every write fails
 }
 
 void *no_memory(std::size_t) { return nullptr; }
@@ -644,13 +717,100 @@ TEST(DeltaReport, SnapshotsThatCannotBeHadLeaveAnExistingFileUntouched) {
         write_file(f.report, "earlier report\r\n");
         kds::obtain_snapshot_memory = allocator;
         errno = 0;
-        int result = delta(1, img, img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str());
+        const bool written = delta(1, img, img, f.old_name.c_str(), f.new_name.c_str(), f.report.c_str());
         const int reason = errno;
         kds::obtain_snapshot_memory = std::malloc;
-        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(written);
         EXPECT_EQ(reason, ENOMEM);
         EXPECT_EQ(read_file(f.report), "earlier report\r\n");
     }
 }
 
 }  // namespace
+
+// ---- The value cells that differ ----------------------------------------------------
+
+// The rule, on lines of cells given by hand: a cell differs when its text without the
+// blanks around it differs from the cell at the same place on the other side, or when
+// the other side has no cell there.
+TEST(DifferingCells, AreTheCellsWhoseTrimmedTextsDifferOrThatOneSideLacks) {
+    struct cell {
+        uint16_t start, length;
+    };
+    struct side {
+        std::string text;
+        std::vector<cell> cells;
+    };
+    struct case_ {
+        const char *what;
+        side old_side, new_side;
+        const char *old_differ, *new_differ;  // bit i of the set is character i
+    };
+    const case_ cases[] = {
+        {"blanks at the end of a text", {"24 Meeting room   1", {{0, 2}, {3, 14}, {18, 1}}},
+         {"24 Meeting room   2", {{0, 2}, {3, 12}, {18, 1}}}, "001", "001"},
+        {"blanks and a tab in front", {"24  \tx 1", {{0, 2}, {3, 3}, {7, 1}}}, {"24 x   1", {{0, 2}, {3, 1}, {7, 1}}},
+         "000", "000"},
+        {"texts that differ", {"24 ab", {{0, 2}, {3, 2}}}, {"24 ac", {{0, 2}, {3, 2}}}, "01", "01"},
+        {"a cell the old side lacks", {"24", {{0, 2}}}, {"24 x", {{0, 2}, {3, 1}}}, "0", "01"},
+        {"a cell the new side lacks", {"24 x", {{0, 2}, {3, 1}}}, {"24", {{0, 2}}}, "01", "0"},
+    };
+    auto records_of = [](const side &s) {
+        kds::line_records r{};
+        for (const cell &c : s.cells) r.cells[r.cell_count++] = {c.start, c.length, {}, {}, true, false};
+        return r;
+    };
+    auto set_text = [](const kds::cell_set &set, unsigned count) {
+        std::string s;
+        for (unsigned i = 0; i < count; ++i) s += set[i] ? '1' : '0';
+        return s;
+    };
+    for (const case_ &c : cases) {
+        const kds::line_records old_records = records_of(c.old_side), new_records = records_of(c.new_side);
+        kds::delta_change change{};
+        change.old_line = {bytes(c.old_side.text), size(c.old_side.text), 0, 0, 0, &old_records};
+        change.new_line = {bytes(c.new_side.text), size(c.new_side.text), 0, 0, 0, &new_records};
+        kds::mark_differing_cells(change);
+        EXPECT_EQ(set_text(change.old_cells, old_records.cell_count), c.old_differ) << c.what;
+        EXPECT_EQ(set_text(change.new_cells, new_records.cell_count), c.new_differ) << c.what;
+    }
+}
+
+// The texts of the cells of a line that a set marks.
+std::vector<std::string> marked_cells(const kds::delta_line &l, const kds::cell_set &set) {
+    std::vector<std::string> texts;
+    for (unsigned i = 0; i < l.records->cell_count; ++i)
+        if (set[i])
+            texts.emplace_back(reinterpret_cast<const char *>(l.text + l.records->cells[i].start),
+                               l.records->cells[i].length);
+    return texts;
+}
+
+// A station renamed from a name that ends in blanks to the same name without them, and a
+// value after it changed: the comparison marks the changed value alone.
+TEST(DifferingCells, NameEndingInBlanksIsNotAChangedValue) {
+    image old_img("rec 56 5 - digits \"24\"\nrec 55 5 - chars \"Meeting room  \"\nrec 162 5 - w 1\n");
+    image new_img("rec 56 5 - digits \"24\"\nrec 55 5 - chars \"Meeting room\"\nrec 162 5 - w 0\n");
+    struct seen {
+        std::vector<std::string> old_cells, new_cells;
+    };
+    std::vector<seen> changes;
+    kds::delta_sink sink{};
+    sink.context = &changes;
+    sink.title = [](void *, const kds::delta_title &) {};
+    sink.realign = [](void *) {};
+    sink.headings = [](void *, const kds::delta_line *, unsigned) {};
+    sink.lost_line = [](void *, kds::delta_line) { ADD_FAILURE() << "a lost line"; };
+    sink.new_line = [](void *, kds::delta_line) { ADD_FAILURE() << "a new line"; };
+    sink.changed_line = [](void *c, const kds::delta_change &ch) {
+        static_cast<std::vector<seen> *>(c)->push_back(
+            {marked_cells(ch.old_line, ch.old_cells), marked_cells(ch.new_line, ch.new_cells)});
+    };
+    kds::run_state rs{};
+    ASSERT_TRUE(kds::report_delta(rs, 0, old_img.handle(), new_img.handle(), nullptr, nullptr, sink));
+    ASSERT_EQ(changes.size(), 1u);
+    ASSERT_EQ(changes[0].old_cells.size(), 1u);
+    ASSERT_EQ(changes[0].new_cells.size(), 1u);
+    EXPECT_EQ(changes[0].old_cells[0].find("Meeting"), std::string::npos) << changes[0].old_cells[0];
+    EXPECT_NE(changes[0].old_cells[0], changes[0].new_cells[0]);
+}

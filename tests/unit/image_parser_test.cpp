@@ -97,12 +97,17 @@ TEST(ImageRecords, MissingRecordReturnsZeroAndLeavesBufferUntouched) {
 rec 56 5 - digits "4711"
 rec 121 3 2 w 9
 key 83 7 b 1
+device 5 1
+relport 2 3 205
 )");
+    // A table that holds no record is answered without a probe; devices and port
+    // conversions are no records of the table of their number.
     struct {
         int table;
         uint16_t idx1, idx2;
     } const misses[] = {
         {56, 6, 0xFFFF}, {56, 5, 0}, {57, 5, 0xFFFF}, {121, 3, 0xFFFF}, {121, 2, 3}, {-1, 5, 0xFFFF}, {0x10038, 5, 0xFFFF},
+        {5, 0xFFFF, 0xFFFF}, {2, 3, 0xFFFF}, {7, 0xFFFF, 0xFFFF},
     };
     for (const auto &m : misses) {
         SCOPED_TRACE(testing::Message() << m.table << " " << m.idx1 << " " << m.idx2);
@@ -408,6 +413,113 @@ TEST(ImageParser, FaultsNameFileLineAndColumn) {
         const std::string prefix = c.line == 0 ? std::string("t.img: ")
                                                : "t.img:" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": ";
         EXPECT_EQ(std::string(err), prefix + c.message);
+
+        // The list of every error holds this one alone.
+        accs_load_errors errors;
+        errors.listed = errors.more = 99;
+        EXPECT_EQ(accs_parse_image_errors(c.text.data(), c.text.size(), &errors), nullptr);
+        ASSERT_EQ(errors.listed, 1u);
+        EXPECT_EQ(errors.more, 0u);
+        EXPECT_EQ(errors.error[0].line, c.line);
+        EXPECT_EQ(errors.error[0].column, c.column);
+        EXPECT_EQ(std::string(errors.error[0].what), c.message);
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Every error of a file in one read: the read goes on at the next statement.
+
+// "LINE:COLUMN: what" for each listed error, one a line.
+std::string listed_errors(const accs_load_errors &errors) {
+    std::string s;
+    for (std::size_t i = 0; i < errors.listed; ++i)
+        s += std::to_string(errors.error[i].line) + ":" + std::to_string(errors.error[i].column) + ": " +
+             errors.error[i].what + "\n";
+    return s;
+}
+
+TEST(ImageParser, ListsEveryErrorInTheOrderOfTheFile) {
+    struct errors_case {
+        std::string text;
+        std::string listed;  // listed_errors
+    };
+    const std::string h = "kds-image 1\n";
+    const errors_case cases[] = {
+        // Three errors between good statements; a repeat still names the first line.
+        {h + "rec 10 0 - w 1\nrec 55 0 - char \"Ann\"\nrec 56 0 - digits \"1\"\nfrob\n"
+             "rec 10 0 - w 2 \xFF\n",
+         "3:12: unknown item \"char\"; did you mean \"chars\"?\n5:1: unknown statement \"frob\"\n"
+         "6:16: byte 0xFF is not UTF-8: image files are UTF-8 text (in a string, \\xFF writes that byte)\n"},
+        {h + "rec 10 0 - w 1\ncountry x\nrec 10 0 - w 2\ncountry 1\ncountry 2\n",
+         "3:9: country code \"x\" is not a number\n4:1: record 10 0 - repeated (first at line 2)\n"
+         "6:1: country repeated (first at line 5)\n"},
+        // A statement with an error sets nothing, so a later one of the same key is no repeat.
+        {h + "rec 10 0 - w 1 w\nrec 10 0 - w 1\ndevice 5 x\ndevice 5 1\n", "2:16: w needs at least one value\n"
+                                                                          "4:10: device type \"x\" is not a number\n"},
+        // One error a statement, the first its reader meets.
+        {h + "rec 70000 x \"y\n", "2:5: table 70000 out of range (0..65535)\n"},
+        // A header with more after it is still the header.
+        {"kds-image 1 x\nfrob\n", "1:13: unexpected \"x\" at the end of the statement\n2:1: unknown statement \"frob\"\n"},
+        // Before the header is known, the first error ends the read: the file may be no image.
+        {"frob\nfrob\n", "1:1: missing header: the first statement must be \"kds-image 1\", found \"frob\"\n"},
+        {"kds-image 2\nfrob\n", "1:11: image version 2 is not supported: the header is \"kds-image 1\"\n"},
+        {"\xFF\nkds-image 1\nfrob\n",
+         "1:1: byte 0xFF is not UTF-8: image files are UTF-8 text (in a string, \\xFF writes that byte)\n"},
+        {"\xFF\xFEk\0d\0s\0\nfrob\n", "0:0: the file is UTF-16 text; image files are UTF-8 text\n"},
+    };
+    for (const errors_case &c : cases) {
+        SCOPED_TRACE(c.text);
+        accs_load_errors errors;
+        EXPECT_EQ(accs_parse_image_errors(c.text.data(), c.text.size(), &errors), nullptr);
+        EXPECT_EQ(listed_errors(errors), c.listed);
+        EXPECT_EQ(errors.more, 0u);
+        // The first error is the one err names.
+        char err[256] = "";
+        EXPECT_EQ(accs_parse_image(c.text.data(), c.text.size(), "t.img", err, sizeof err), nullptr);
+        const accs_load_error &first = errors.error[0];
+        EXPECT_EQ(std::string(err), "t.img:" + (first.line == 0 ? std::string()
+                                                                 : std::to_string(first.line) + ":" +
+                                                                       std::to_string(first.column) + ":") +
+                                        " " + first.what);
+    }
+}
+
+TEST(ImageParser, ListsTwentyErrorsAndCountsTheRest) {
+    const std::string text = "kds-image 1\n" + repeated("frob\n", 25) + "rec 10 0 - w 1\n";
+    accs_load_errors errors;
+    EXPECT_EQ(accs_parse_image_errors(text.data(), text.size(), &errors), nullptr);
+    ASSERT_EQ(errors.listed, std::size_t(ACCS_LISTED_ERRORS));
+    EXPECT_EQ(errors.more, 5u);
+    for (unsigned i = 0; i < ACCS_LISTED_ERRORS; ++i) EXPECT_EQ(errors.error[i].line, i + 2);
+}
+
+TEST(ImageParser, ErrorListOfAnImageThatLoads) {
+    accs_load_errors errors;
+    errors.listed = errors.more = 7;
+    const std::string text = "kds-image 1\nrec 10 0 - w 1\n";
+    accs_image *image = accs_parse_image_errors(text.data(), text.size(), &errors);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(errors.listed, 0u);
+    EXPECT_EQ(errors.more, 0u);
+    accs_free_image(image);
+
+    EXPECT_EQ(accs_parse_image_errors(text.data(), text.size(), nullptr), nullptr);
+    EXPECT_EQ(accs_parse_image_errors(nullptr, 3, &errors), nullptr);
+    EXPECT_EQ(listed_errors(errors), "0:0: no text\n");
+}
+
+// A long error text is cut to fit, never inside a character.
+TEST(ImageParser, LongErrorTextIsCutBetweenCharacters) {
+    for (const std::string pad : {"", "x"}) {
+        const std::string text = "kds-image 1\n" + pad + repeated("\u00fc", 400) + "\n";
+        accs_load_errors errors;
+        EXPECT_EQ(accs_parse_image_errors(text.data(), text.size(), &errors), nullptr);
+        ASSERT_EQ(errors.listed, 1u);
+        const std::string what = errors.error[0].what;
+        EXPECT_TRUE(what.starts_with("unknown statement \"" + pad + "\u00fc"));
+        EXPECT_GE(what.size(), std::size_t(ACCS_ERROR_TEXT) - 2);
+        EXPECT_LT(what.size(), std::size_t(ACCS_ERROR_TEXT));
+        EXPECT_EQ(static_cast<uint8_t>(what.back()), 0xBC) << "ends with a whole \u00fc";
     }
 }
 
@@ -560,4 +672,27 @@ TEST(ImageStatements, BytesKnowTheColumnThatWroteThem) {
     EXPECT_EQ(list[1].column, 1u);
     EXPECT_EQ(columns(list[1].columns, list[1].columns + list[1].length), (columns{8, 8, 8, 8, 8, 8, 19, 21}));
     EXPECT_EQ(list[2].column, 2u);  // a tab is one column
+}
+
+// The line of the statement that wrote a record, found by table and indexes; a keyed
+// record by its entry; nothing for a record no statement wrote or for other statements.
+TEST(ImageStatements, RecordLineByTableAndIndexes) {
+    kds_test::image img("rec 56 5 - digits \"47\"\n"  // line 2
+                        "\n"
+                        "rec 10 - 3 count 0 w 1\n"   // line 4: a record with read count 0 was still written
+                        "key 83 7 bdigits \"1\"\n"    // line 5
+                        "device 5 3\n"
+                        "rec 121 3 2 w 9\n");        // line 7
+    const accs_image *image = static_cast<const accs_image *>(img.handle());
+    struct line_case {
+        unsigned table, idx1, idx2, line;
+    };
+    const line_case cases[] = {
+        {56, 5, 0xFFFF, 2}, {10, 0xFFFF, 3, 4}, {83, 7, 0xFFFF, 5}, {83, 7, 0, 5}, {121, 3, 2, 7},
+        {56, 5, 0, 0},      {56, 6, 0xFFFF, 0}, {83, 8, 0xFFFF, 0}, {121, 2, 3, 0}, {55, 5, 0xFFFF, 0},
+        {0x10038, 5, 0xFFFF, 0},
+    };
+    for (const line_case &c : cases)
+        EXPECT_EQ(accs_record_line(image, c.table, c.idx1, c.idx2), c.line) << c.table << " " << c.idx1 << " " << c.idx2;
+    EXPECT_EQ(accs_record_line(nullptr, 56, 5, 0xFFFF), 0u);
 }

@@ -82,6 +82,32 @@ TEST(MenuTree, WalkVisitsEveryEntryOfTheTextInOrder) {
     EXPECT_EQ(w.depth, 0) << "an exhausted walk stands on the last root entry";
 }
 
+// The paths made at compile time find what the walk finds, for every title of the tree
+// and a number that is not in it, with no anchor and after every title as anchor.
+TEST(MenuTree, PathsMadeAtCompileTimeAreThoseOfTheWalk) {
+    std::vector<uint16_t> texts{1060, 0xFFFE};
+    for (const kds::menu_entry &e : kds::menu_tree.entries) texts.push_back(e.text);
+    std::vector<uint16_t> anchors = texts;
+    anchors.push_back(0xFFFF);
+    for (uint16_t anchor : anchors) {
+        for (uint16_t text : texts) {
+            kds::menu_walk w;
+            const bool found = kds::find_menu_entry(text, anchor, w);
+            const uint16_t place = kds::find_menu_place(text, anchor);
+            ASSERT_EQ(place != 0, found) << "text " << text << " anchor " << anchor;
+            if (!found) continue;
+            std::string labels;
+            for (unsigned level = 0; level <= w.depth; ++level) {
+                const kds::menu_entry &e = kds::walk_entry(w, level);
+                labels += std::string(e.label, strnlen(e.label, sizeof e.label));
+            }
+            const kds::menu_path &path = kds::menu_paths.by_place[place];
+            ASSERT_EQ(std::string(path.labels, path.length), labels) << "text " << text << " anchor " << anchor;
+            ASSERT_EQ(path.text, text);
+        }
+    }
+}
+
 class MenuRefs : public ::testing::Test {
 protected:
     kds_test::image img{""};

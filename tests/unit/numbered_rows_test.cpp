@@ -11,6 +11,7 @@
 #include "elements/row_handlers.h"
 #include "formatters/table_value.h"
 #include "output/line_buffer.h"
+#include "output/cell_recorder.h"
 #include "test_support.h"
 
 namespace {
@@ -169,9 +170,57 @@ TEST(NumberedRows, EveryNumberedElementHasALayout) {
     namespace rows = kds::numbered_row_table;
     for (unsigned e = 0; e < kds::element_limit; ++e) {
         const tables::value_action &a = tables::value_table[e];
-        const bool numbered = a.source == tables::value_source::handler && a.handler == &kds::print_numbered_row;
+        const bool numbered = a.source == tables::value_source::handler && a.handler == kds::row_kind::numbered;
         EXPECT_EQ(numbered, rows::layout_lookup[e].kind != rows::layout_kind::none) << e;
     }
 }
 
 }  // namespace
+
+// A row whose values all have no record is written from its layout made at compile time;
+// text and value cells are those of its steps run one by one, at the first and the last
+// repeat, on an empty image and where one value of the row has a record (which the steps
+// then write). Rows that the layout cannot take (texts of the language, a value keeping
+// its column by its width) are run step by step alone.
+TEST(NumberedRows, RowWithoutRecordsIsItsStepsLaidOutAtCompileTime) {
+    struct image_case {
+        const char *what;
+        const char *body;
+    };
+    const image_case images[] = {
+        {"empty image", ""},
+        {"a value of element 358", "rec 344 0 3 w 7\nrec 344 253 15 w 9\n"},
+        {"a value of element 166", "rec 310 0 - chars \"ab\"\nrec 310 7 - chars \"cd\"\n"},
+    };
+    for (const image_case &ic : images) {
+        kds_test::image img(ic.body);
+        for (const kds::numbered_row_table::numbered_row &n : kds::numbered_row_table::numbered_rows) {
+            if (!n.by_repeat.empty()) continue;
+            for (uint16_t repeat : {uint16_t(0), static_cast<uint16_t>(n.repeats - 1)}) {
+                SCOPED_TRACE(testing::Message() << ic.what << ", element " << n.element << " repeat " << repeat);
+                run_state laid_out = kds_test::prepared_run();
+                run_state stepped = kds_test::prepared_run();
+                for (run_state *rs : {&laid_out, &stepped}) {
+                    kds_test::place_cursor(*rs, n.element, repeat);
+                    rs->line_len = 0;
+                    kds::clear_line_records(*rs);
+                }
+                kds::print_numbered_row(laid_out);
+                kds::run_steps(stepped, n.cells);
+                ASSERT_EQ(line(laid_out), line(stepped));
+                ASSERT_EQ(laid_out.records.cell_count, stepped.records.cell_count);
+                for (unsigned k = 0; k < stepped.records.cell_count; ++k) {
+                    const kds::value_cell &a = laid_out.records.cells[k], &b = stepped.records.cells[k];
+                    EXPECT_EQ(a.start, b.start) << "cell " << k;
+                    EXPECT_EQ(a.length, b.length) << "cell " << k;
+                    EXPECT_EQ(a.record.table, b.record.table) << "cell " << k;
+                    EXPECT_EQ(a.record.idx1, b.record.idx1) << "cell " << k;
+                    EXPECT_EQ(a.record.idx2, b.record.idx2) << "cell " << k;
+                    EXPECT_EQ(a.via.table, b.via.table) << "cell " << k;
+                    EXPECT_EQ(a.present, b.present) << "cell " << k;
+                    EXPECT_EQ(a.keyed, b.keyed) << "cell " << k;
+                }
+            }
+        }
+    }
+}

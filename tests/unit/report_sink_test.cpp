@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ TEST_F(SinkOfShowcase, LinesAreTheReportFileInPlanOrderWithTheirElementAndRepeat
         const std::string path = temp_path("report.txt");
         ASSERT_EQ(PrintKDS(c.mode, image, path.c_str()), 1);
         keeper k;
-        ASSERT_EQ(kds::print_report_to_sink(c.mode, image, {&k, keep}), 1);
+        ASSERT_TRUE(kds::print_report_to_sink(c.mode, image, {&k, keep}));
         ASSERT_FALSE(k.lines.empty());
 
         std::string joined;
@@ -92,7 +93,7 @@ TEST_F(SinkOfShowcase, LinesAreTheReportFileInPlanOrderWithTheirElementAndRepeat
     }
     // Port lists carry 100 x slot + port.
     keeper k;
-    ASSERT_EQ(kds::print_report_to_sink(0, image, {&k, keep}), 1);
+    ASSERT_TRUE(kds::print_report_to_sink(0, image, {&k, keep}));
     auto port_row = std::find_if(k.lines.begin(), k.lines.end(), [](const seen_line &l) { return l.element == 100; });
     ASSERT_NE(port_row, k.lines.end());
     EXPECT_GE(port_row->repeat, 100);
@@ -101,7 +102,7 @@ TEST_F(SinkOfShowcase, LinesAreTheReportFileInPlanOrderWithTheirElementAndRepeat
 TEST_F(SinkOfShowcase, SinkThatFailsEndsTheRun) {
     keeper k;
     k.stop_after = 3;
-    EXPECT_EQ(kds::print_report_to_sink(0, image, {&k, keep}), 0);
+    EXPECT_FALSE(kds::print_report_to_sink(0, image, {&k, keep}));
     EXPECT_EQ(k.lines.size(), 3u);
 }
 
@@ -111,7 +112,7 @@ struct nested {
     accs_image *image;
     std::string path;
     int print_result = -1;
-    int sink_result = -1;
+    std::optional<bool> sink_result = {};
 };
 
 bool call_inside(void *context, const kds::report_line &) {
@@ -126,9 +127,9 @@ bool call_inside(void *context, const kds::report_line &) {
 TEST_F(SinkOfShowcase, EntryCalledFromInsideASinkIsRefused) {
     nested n{image, temp_path("nested.txt")};
     std::remove(n.path.c_str());
-    EXPECT_EQ(kds::print_report_to_sink(1, image, {&n, call_inside}), 1);
+    EXPECT_TRUE(kds::print_report_to_sink(1, image, {&n, call_inside}));
     EXPECT_EQ(n.print_result, 0);
-    EXPECT_EQ(n.sink_result, 0);
+    EXPECT_EQ(n.sink_result, false);
     EXPECT_NE(access(n.path.c_str(), F_OK), 0);
 }
 
@@ -143,14 +144,14 @@ TEST(DeltaStream, IsTheDeltaReportFileAndStaysOpen) {
     ASSERT_EQ(PrintDeltaKDS(0, old_image, new_image, old_name, new_name, file_path.c_str()), 1);
     std::FILE *out = std::fopen(stream_path.c_str(), "wb");
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(kds::print_delta_to_stream(0, old_image, new_image, old_name, new_name, out), 1);
+    EXPECT_TRUE(kds::print_delta_to_stream(0, old_image, new_image, old_name, new_name, out));
     EXPECT_GE(std::fputs("after", out), 0);  // still open: the caller closes it
     EXPECT_EQ(std::fclose(out), 0);
     EXPECT_EQ(read_file(stream_path), read_file(file_path) + "after");
     // A stream that cannot be written: the delta is not written whole.
     std::FILE *full = std::fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);
-    EXPECT_EQ(kds::print_delta_to_stream(0, old_image, new_image, old_name, new_name, full), 0);
+    EXPECT_FALSE(kds::print_delta_to_stream(0, old_image, new_image, old_name, new_name, full));
     std::fclose(full);
     accs_free_image(old_image);
     accs_free_image(new_image);

@@ -5,12 +5,17 @@
 // whatever the value catalogues render.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <tuple>
 
+#include "captions/absent_rows.h"
 #include "captions/captions.h"
 #include "elements/elements.h"
 #include "elements/row_handlers.h"
 #include "formatters/table_value.h"
+#include "elements/station_row_table.h"
+#include "output/cell_recorder.h"
 #include "output/line_buffer.h"
 #include "test_support.h"
 
@@ -303,3 +308,42 @@ rec 124 70 - w 0x0010
 }
 
 }  // namespace
+
+// A station row whose values all have no record is written from its layout made at
+// compile time: text and value cells are those of its steps run one by one. Where a
+// value has a record, nothing is written from the layout and the steps write the row.
+TEST(StationRows, RowWithoutRecordsIsItsStepsLaidOutAtCompileTime) {
+    kds_test::image img("rec 55 7 - chars \"Reception\"\nrec 121 150 3 w 2\n");
+    for (const kds::station_row_table::station_layout &l : kds::station_row_table::station_layouts) {
+        const kds::absent_row layout =
+            kds::lay_out_absent_row(std::span<const kds::step>(l.cells.begin(), l.cells.size()));
+        for (uint16_t k : {uint16_t(0), uint16_t(7), uint16_t(150)}) {
+            SCOPED_TRACE(testing::Message() << "element " << *l.elements.begin() << " station " << k);
+            kds::run_state laid_out = kds_test::prepared_run();
+            kds::run_state stepped = kds_test::prepared_run();
+            for (kds::run_state *rs : {&laid_out, &stepped}) {
+                kds_test::place_cursor(*rs, *l.elements.begin(), 0);
+                rs->line_len = 0;
+                kds::clear_line_records(*rs);
+                kds::put_char(*rs, '|');
+            }
+            kds::run_steps(stepped, l.cells.begin(), l.cells.size(), k);
+            if (!kds::write_absent_row(laid_out, layout, nullptr, k)) {
+                EXPECT_EQ(line(laid_out), "|") << "nothing written when the layout is not taken";
+                EXPECT_EQ(laid_out.records.cell_count, 0);
+                EXPECT_TRUE(k != 0 || !layout.usable) << "the layout was not taken for station 0, which has no records";
+                continue;
+            }
+            ASSERT_EQ(line(laid_out), line(stepped));
+            ASSERT_EQ(laid_out.records.cell_count, stepped.records.cell_count);
+            for (unsigned c = 0; c < stepped.records.cell_count; ++c) {
+                const kds::value_cell &a = laid_out.records.cells[c], &b = stepped.records.cells[c];
+                EXPECT_EQ(std::tie(a.start, a.length, a.record.table, a.record.idx1, a.record.idx2, a.via.table,
+                                   a.present, a.keyed),
+                          std::tie(b.start, b.length, b.record.table, b.record.idx1, b.record.idx2, b.via.table,
+                                   b.present, b.keyed))
+                    << "cell " << c;
+            }
+        }
+    }
+}

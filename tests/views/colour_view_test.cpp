@@ -47,13 +47,30 @@ TEST(ColourView, EachEventInItsColours) {
          "\r\n" + bold + "T" + reset + "\r\n\r\n" + "\r\n" + red + "Time  " + reverse + "9:30" + unreverse + reset +
              "\r\n" + "\r\n" + green + "Time  " + reverse + "9:31" + unreverse + reset + "\r\n"},
         {"empty line of a realignment", [](const kds::delta_sink &s) { s.realign(s.context); }, "\r\n"},
-        {"headings in bold, marked before a lost line",
+        {"headings in bold, not marked",
          [](const kds::delta_sink &s) {
              std::string a = "Number Name\r\n", b = "       [1412]\r\n\r\n";
              kds::delta_line lines[] = {line_of(a), line_of(b)};
-             s.headings(s.context, lines, 2, true);
+             s.headings(s.context, lines, 2);
          },
-         "\r\n" + bold + red + "-- \x1b[39mNumber Name" + reset + "\r\n" + bold + "       [1412]" + reset + "\r\n\r\n"},
+         "\r\n" + bold + "Number Name" + reset + "\r\n" + bold + "       [1412]" + reset + "\r\n\r\n"},
+        {"a group's section number and title in cyan, as a hunk header",
+         [](const kds::delta_sink &s) {
+             std::string heading = "Trunk Polarity reversal\r\n", title = "Trunk Polarity reversal";
+             kds::delta_group g{62, line_of(heading)};
+             g.section = {63, reinterpret_cast<const uint8_t *>(title.data()), static_cast<unsigned>(title.size())};
+             s.group(s.context, g);
+         },
+         "\x1b[36m@@ 63. Trunk Polarity reversal @@" + reset + "\r\n"},
+        {"a section without a title, and the lines before the first heading",
+         [](const kds::delta_sink &s) {
+             const std::string heading = "     \r\n";
+             kds::delta_group g{7, line_of(heading)};
+             g.section = {9, nullptr, 0};
+             s.group(s.context, g);
+             s.group(s.context, {kds::no_group, line_of("")});
+         },
+         "\x1b[36m@@ 9. Lines without caption @@" + reset + "\r\n" + "\x1b[36m@@ (no heading) @@" + reset + "\r\n"},
         {"lost line in red after its marker",
          [](const kds::delta_sink &s) { s.lost_line(s.context, line_of("25     Group 03\r\n")); },
          red + "-- 25     Group 03" + reset + "\r\n"},

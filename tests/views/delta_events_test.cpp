@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accs_image.h"
@@ -40,7 +42,7 @@ protected:
     recording events(int mode, const char *old_name, const char *new_name) {
         recording r;
         kds::run_state rs{};
-        EXPECT_EQ(kds::report_delta(rs, mode, old_image, new_image, old_name, new_name, recorder(r)), 1);
+        EXPECT_TRUE(kds::report_delta(rs, mode, old_image, new_image, old_name, new_name, recorder(r)));
         return r;
     }
     accs_image *old_image = nullptr;
@@ -67,6 +69,15 @@ TEST_F(SamplePair, ChangedLineCarriesOldNewAndItsColumns) {
             renamed = &e;
         }
     }
+    // Each group names the section of its first heading and the section's title: the
+    // heading that only the new report has too.
+    std::vector<std::pair<unsigned, std::string>> sections;
+    for (const recorded_event &e : r)
+        if (e.kind == recorded_event::group) sections.emplace_back(e.section, e.section_title);
+    for (const auto &expected : {std::pair<unsigned, std::string>{4, "Number Alternate station"},
+                                 {63, "Trunk Polarity reversal"},
+                                 {96, "Number Directory group"}})
+        EXPECT_NE(std::find(sections.begin(), sections.end(), expected), sections.end()) << expected.second;
     EXPECT_EQ(counts.of[recorded_event::title], 1u);
     EXPECT_GT(counts.of[recorded_event::headings], 0u);
     EXPECT_GT(counts.of[recorded_event::lost], 0u);
@@ -113,7 +124,7 @@ TEST_F(SamplePair, EventsHoldEverythingTheReportFileHolds) {
         recording r = events(c.mode, c.old_name, c.new_name);
         std::string direct = testing::TempDir() + "events_direct", replayed = testing::TempDir() + "events_replayed";
         kds::run_state rs{};
-        ASSERT_EQ(kds::print_delta_report(rs, c.mode, old_image, new_image, c.old_name, c.new_name, direct.c_str()), 1);
+        ASSERT_TRUE(kds::print_delta_report(rs, c.mode, old_image, new_image, c.old_name, c.new_name, direct.c_str()));
         kds::run_state file_rs{};
         ASSERT_TRUE(kds::open_report_file(file_rs, replayed.c_str()));
         replay(r, kds::report_file_sink(file_rs));
@@ -153,7 +164,7 @@ TEST_F(SamplePair, EveryDifferenceFollowsItsGroup) {
         recording r = events(c.mode, c.old_name, c.new_name);
         const recorded_event *group = nullptr;
         unsigned differences_in_group = 0, groups = 0, without_headings = 0;
-        bool headings_before = false;
+        const recorded_event *headings_before = nullptr;
         for (const recorded_event &e : r) {
             if (e.kind == recorded_event::group) {
                 ASSERT_TRUE(group == nullptr || differences_in_group > 0) << "a group without a difference";
@@ -166,20 +177,24 @@ TEST_F(SamplePair, EveryDifferenceFollowsItsGroup) {
                 ++groups;
             } else if (e.kind == recorded_event::headings) {
                 ASSERT_NE(group, nullptr);
-                // The kept headings begin with the group's first heading (a lost line's
-                // headings are the new side's, whose group may be another).
-                if (!e.flag) {
-                    EXPECT_EQ(e.lines[0], group->lines[0]);
-                }
-                headings_before = true;
+                headings_before = &e;
             } else if (is_difference(e)) {
                 ASSERT_NE(group, nullptr) << "a difference before any group";
                 ++differences_in_group;
-                if (!headings_before && differences_in_group == 1) ++without_headings;
-                headings_before = false;
+                if (headings_before == nullptr && differences_in_group == 1) ++without_headings;
+                // The kept headings begin with the group's first heading (a lost line's
+                // headings are the new side's, whose group may be another).
+                if (headings_before != nullptr && e.kind != recorded_event::lost) {
+                    EXPECT_EQ(headings_before->lines[0], group->lines[0]);
+                }
+                headings_before = nullptr;
             }
         }
         EXPECT_GT(groups, 1u);
+        for (const recorded_event &e : r)
+            if (e.kind == recorded_event::group && e.entry != kds::no_group) {
+                EXPECT_GT(e.section, 0u) << e.lines[0];
+            }
         if (c.one_change_per_group) {
             EXPECT_EQ(differences_in_group, 1u);
             // Some changes lie further down their group than the element the headings

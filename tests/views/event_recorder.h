@@ -20,11 +20,13 @@ struct recorded_event {
     std::vector<std::string> lines;  // title: text, first lines that differ; changed: old, new
     std::vector<std::string> names;  // title: old name, date, time, new name, date, time
     std::vector<kds::delta_segment> segments;  // changed, and the title's first lines
-    bool flag = false;  // title: first lines differ; headings: before a lost line
+    bool flag = false;  // title: first lines differ
     unsigned old_trimmed = 0, new_trimmed = 0;
     kds::delta_kind change_kind = kds::delta_kind::changed;
     bool two_line = false;
     uint16_t entry = 0;  // group: the plan entry of its first heading
+    uint16_t section = 0;       // group: the section of that heading
+    std::string section_title = {};  // group: the section's title
 };
 
 using recording = std::vector<recorded_event>;
@@ -52,8 +54,8 @@ inline kds::delta_sink recorder(recording &r) {
             events_of(c).push_back(e);
         },
         [](void *c) { events_of(c).push_back({recorded_event::realign, {}, {}, {}}); },
-        [](void *c, const kds::delta_line *lines, unsigned count, bool before_lost) {
-            recorded_event e{recorded_event::headings, {}, {}, {}, before_lost};
+        [](void *c, const kds::delta_line *lines, unsigned count) {
+            recorded_event e{recorded_event::headings, {}, {}, {}};
             for (unsigned i = 0; i < count; ++i) e.lines.push_back(text_of(lines[i]));
             events_of(c).push_back(e);
         },
@@ -73,6 +75,9 @@ inline kds::delta_sink recorder(recording &r) {
         [](void *c, const kds::delta_group &g) {
             recorded_event e{recorded_event::group, {text_of(g.first_heading)}, {}, {}};
             e.entry = g.entry;
+            e.section = g.section.number;
+            if (g.section.title != nullptr)
+                e.section_title.assign(reinterpret_cast<const char *>(g.section.title), g.section.title_length);
             events_of(c).push_back(e);
         },
     };
@@ -102,14 +107,20 @@ inline void replay(const recording &r, const kds::delta_sink &sink) {
         case recorded_event::headings: {
             std::vector<kds::delta_line> lines;
             for (const std::string &l : e.lines) lines.push_back(line_of(l));
-            sink.headings(sink.context, lines.data(), static_cast<unsigned>(lines.size()), e.flag);
+            sink.headings(sink.context, lines.data(), static_cast<unsigned>(lines.size()));
             break;
         }
         case recorded_event::lost: sink.lost_line(sink.context, line_of(e.lines[0])); break;
         case recorded_event::added: sink.new_line(sink.context, line_of(e.lines[0])); break;
         case recorded_event::changed: sink.changed_line(sink.context, change_in(e, 0)); break;
         case recorded_event::group:
-            if (sink.group != nullptr) sink.group(sink.context, {e.entry, line_of(e.lines[0])});
+            if (sink.group != nullptr) {
+                kds::delta_group g{e.entry, line_of(e.lines[0])};
+                g.first_heading.section = e.section;
+                g.section = {e.section, reinterpret_cast<const uint8_t *>(e.section_title.data()),
+                             static_cast<unsigned>(e.section_title.size())};
+                sink.group(sink.context, g);
+            }
             break;
         }
     }

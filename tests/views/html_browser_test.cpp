@@ -1,6 +1,8 @@
 // The HTML page of the sample pair, written by the tool and loaded in headless
 // Chromium: the page renders, its DOM has the lost, new and changed rows of the
-// comparison, and a station named like markup is text. Skipped where Chromium cannot be
+// comparison with the records of their values, a row and a contents link for every
+// group, following a link brings its group to the top, and a station named like markup
+// is text. Skipped where Chromium cannot be
 // had. The screenshot stays in the build folder, for a person to look at.
 #include <gtest/gtest.h>
 
@@ -64,9 +66,8 @@ TEST(HtmlPageInBrowser, SamplePairRendersWithItsRowsAndEscapedNames) {
     ASSERT_NE(new_img, nullptr);
     kds_test::recording events;
     kds::run_state rs{};
-    ASSERT_EQ(kds::report_delta(rs, 0, old_img, new_img, "samples/office.kds", new_image.c_str(),
-                                kds_test::recorder(events)),
-              1);
+    ASSERT_TRUE(kds::report_delta(rs, 0, old_img, new_img, "samples/office.kds", new_image.c_str(),
+                                  kds_test::recorder(events)));
     accs_free_image(old_img);
     accs_free_image(new_img);
     const kds_test::event_counts counts = kds_test::count_events(events);
@@ -92,12 +93,44 @@ TEST(HtmlPageInBrowser, SamplePairRendersWithItsRowsAndEscapedNames) {
     kds_test::replay(events, kds_cli::tally_sink(counted));
     ASSERT_GT(tally.groups.size(), 1u);
     EXPECT_EQ(occurrences(dom, "<p class=\"summary\">" + kds_cli::summary_line(tally) + "</p>"), 2u) << dom;
-    // The station name is text of the new row of its change, and no element of the page.
+    // The station name is text of the new row of its change, and no element of the page;
+    // each value is a span that names its record.
     EXPECT_TRUE(std::regex_search(dom, std::regex("<tr class=\"changed new\"><td class=\"mark\">\\+</td><td "
-                                                  "class=\"text\">24 +standard +<ins>&lt;script&gt;alert\\(1\\)&lt;/"
-                                                  "script&gt;</ins>")))
+                                                  "class=\"text\"><span class=\"v\" title=\"[^\"]*\">24</span> +"
+                                                  "<span class=\"v\" title=\"[^\"]*\">standard</span> +"
+                                                  "<span class=\"v\" title=\"table 55, record 3; [^\"]*:[0-9]+\">"
+                                                  "<ins>&lt;script&gt;alert\\(1\\)&lt;/script&gt;</ins></span>")))
         << dom;
     EXPECT_EQ(dom.find("<script"), std::string::npos);
+
+    // A group row before the first difference of every group, and a contents entry that
+    // links to it by its id, with the same section number and title: as many as the
+    // comparison gave groups.
+    const std::regex link("<li><a href=\"#(g[0-9]+)\">([^<]*)</a></li>");
+    unsigned links = 0;
+    for (std::sregex_iterator it(dom.begin(), dom.end(), link), end; it != end; ++it, ++links)
+        EXPECT_EQ(occurrences(dom, "<tr class=\"group\" id=\"" + (*it)[1].str() + "\"><th colspan=\"2\">" +
+                                       (*it)[2].str() + "</th></tr>"),
+                  1u)
+            << (*it)[0];
+    EXPECT_EQ(links, counts.of[kds_test::recorded_event::group]);
+    EXPECT_EQ(occurrences(dom, "<tr class=\"group\""), links);
+    // The heading that only the new report has stands under its own section.
+    EXPECT_NE(dom.find("\">63. Trunk Polarity reversal</th></tr>"), std::string::npos) << dom;
+
+    // A copy of the page follows the link of a group half way down and notes the row at
+    // the top.
+    std::string follow = kds_test::read_file(page);
+    const std::string last = "g" + std::to_string(links / 2);
+    follow.replace(follow.rfind("</body>"), 7,
+                   "<script>document.querySelector('a[href=\"#" + last + "\"]').click();"
+                   "addEventListener('load', () => { const r = document.elementFromPoint(60, 5).closest('tr');"
+                   "document.body.setAttribute('data-top', r ? r.id : 'none'); });</script></body>");
+    std::ofstream(dir + "/follow.html", std::ios::binary) << follow;
+    ASSERT_EQ(chromium(browser, "--window-size=1100,700 --dump-dom", dir + "/follow.html", dir + "/followed.html").status,
+              0);
+    const std::string followed = kds_test::read_file(dir + "/followed.html");
+    EXPECT_NE(followed.find("<body data-top=\"" + last + "\">"), std::string::npos) << followed.substr(0, 2000);
 
     const std::string shot = std::string(KDS_VIEW_OUTPUT_DIR) + "/delta-page.png";
     std::remove(shot.c_str());

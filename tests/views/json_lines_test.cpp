@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ TEST(JsonLines, TheTextsOfTheLinesAreTheUtf8Report) {
             const std::string image = samples + name + mode;
             output_of(tool("report " + image + " --json -o " + dir / "lines.json"));
             output_of(tool("report " + image + " --utf8 -o " + dir / "report.txt"));
-            output_of("jq -r .text " + dir / "lines.json" + " > " + dir / "texts.txt");
+            output_of("jq -r '.text // empty' " + dir / "lines.json" + " > " + dir / "texts.txt");
             EXPECT_EQ(read_file(dir / "texts.txt"), read_file(dir / "report.txt")) << image;
         }
     }
@@ -131,6 +132,85 @@ TEST(JsonLines, TheJqLinesOfTheDocumentAnswerItsQuestions) {
     }
 }
 
+// The shell block under the document's heading `section`.
+std::string section_script(const std::string &section) {
+    const std::string doc = read_file(source + "/docs/json-output.md");
+    const std::size_t from = doc.find("## " + section + "\n");
+    const std::size_t at = doc.find("```sh\n", from);
+    if (from == std::string::npos || at == std::string::npos) return {};
+    return doc.substr(at + 6, doc.find("```\n", at + 6) - at - 6);
+}
+
+// The document's way from a value to its line, and the first object of each stream.
+TEST(JsonLines, AValueLeadsToItsLineAndTheStreamNamesItsImages) {
+    if (!have_jq()) GTEST_SKIP() << "jq is not installed (Debian package jq)";
+    kds_test::scratch_dir dir;
+    const std::string script = section_script("From a value to its line");
+    ASSERT_FALSE(script.empty());
+    std::ofstream(dir / "question.sh") << script;
+    const std::string tool_dir = fs::path(KDS_CLI).parent_path().string();
+    EXPECT_EQ(output_of("cd " + samples + " && PATH=" + tool_dir + ":$PATH bash " + dir / "question.sh"),
+              "office.kds:114\n");
+
+    EXPECT_EQ(output_of("cd " + samples + " && " + tool("report --short --json office.kds") + " | head -n 1"),
+              "{\"image\":{\"file\":\"office.kds\",\"first_line\":\"Date/Time:   14.12.26   09:30:00\"}}\n");
+    EXPECT_EQ(output_of("cd " + samples + " && " + tool("delta --json empty.kds - < office.kds") + " | head -n 1"),
+              "{\"old_image\":{\"file\":\"empty.kds\",\"first_line\":\"Datum/Uhrzeit:\"},"
+              "\"new_image\":{\"file\":\"-\",\"first_line\":\"Date/Time:   14.12.26   09:30:00\"}}\n");
+    // The lines of a delta's values are those of their own side's image.
+    EXPECT_EQ(output_of(tool("delta --json " + samples + "office.kds " + samples + "office-changed.kds") +
+                        " | jq -c 'select(.kind == \"changed\" and .new.element == 30 and .new.repeat == 3) | "
+                        "[.old.values[0].line, .new.values[0].line]'"),
+              "[117,119]\n");
+}
+
+// Every present value of every sample names the line of a statement that wrote its
+// record: rec TABLE IDX1 IDX2, or key TABLE ENTRY. Only the station count of element 77,
+// a count over tables 156 and 157, names none.
+TEST(JsonLines, EveryPresentValueNamesTheStatementOfItsRecord) {
+    if (!have_jq()) GTEST_SKIP() << "jq is not installed (Debian package jq)";
+    // An index as the image writes it ('-', decimal or 0x), as the JSON gives it.
+    auto index_word = [](const std::string &w) -> std::string {
+        const unsigned long n = w == "-" ? 0xFFFF : std::stoul(w, nullptr, 0);
+        return n == 0xFFFF ? "null" : std::to_string(n);
+    };
+    unsigned checked = 0;
+    for (const std::string &name : sample_names()) {
+        std::vector<std::string> lines;
+        {
+            std::ifstream in(samples + name);
+            for (std::string l; std::getline(in, l);) lines.push_back(l);
+        }
+        const std::string values =
+            output_of(tool("report " + samples + name + " --json") +
+                      " | jq -r 'select(.element) | .element as $e | .values[] | select(.present) | "
+                      "\"\\($e) \\(.table) \\(.index[0]) \\(.index[1]) \\(.line)\"'");
+        std::istringstream in(values);
+        for (std::string element, table, idx1, idx2, line; in >> element >> table >> idx1 >> idx2 >> line;) {
+            const std::string what = name + ": element " + element + ", table " + table + " " + idx1 + " " + idx2;
+            if (line == "null") {
+                EXPECT_TRUE(element == "77" && table == "156") << what;
+                continue;
+            }
+            const unsigned n = std::stoul(line);
+            ASSERT_TRUE(n >= 1 && n <= lines.size()) << what << ": line " << line;
+            std::istringstream statement(lines[n - 1]);
+            std::string keyword, t, i1, i2;
+            statement >> keyword >> t >> i1 >> i2;
+            EXPECT_EQ(t, table) << what << ": " << lines[n - 1];
+            if (keyword == "key") {
+                EXPECT_EQ(index_word(i1), idx1) << what << ": " << lines[n - 1];
+            } else {
+                EXPECT_EQ(keyword, "rec") << what;
+                EXPECT_EQ(index_word(i1), idx1) << what << ": " << lines[n - 1];
+                EXPECT_EQ(index_word(i2), idx2) << what << ": " << lines[n - 1];
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1000u);
+}
+
 // One value of a line of a report, as jq shows it: [table, index, via, text, present,
 // column, column_ref].
 struct value_case {
@@ -160,7 +240,9 @@ TEST(JsonLines, ValuesNameTheirRecordsAndColumns) {
         {"the column of an earlier header line", 50, 0, 0, R"([56,[0,null],null,"100",true,"Number",null])"},
         {"a prefix of table 96", 132, 0, 0,
          R"([96,[0,0],{"table":302,"index":[null,null]},"0711883456",true,"Own number","[1718]"])"},
-        {"hyphens fill the cell", 83, 0, 1, R"([1123,[0,null],null,"0-----------",true,"DDI number",null])"},
+        // The reference line starts with a label ("Entry  [1611]", "No.   [3531] ...").
+        {"hyphens fill the cell", 83, 0, 1, R"([1123,[0,null],null,"0-----------",true,"DDI number","[1611]"])"},
+        {"a reference after a label", 350, 0, 2, R"([351,[0,null],null,"standard",true,"Type","[3533]"])"},
         {"a list without column titles", 54, 0, 0, R"([5,[0,null],null,"0900---------------------",true,null,null])"},
         {"a reference over several columns", 103, 0, 1, R"([120,[0,1],null,"#216",true,"2","[16181]"])"},
         {"a grid value two columns left of its title", 358, 0, 0, R"([344,[0,0],null,"01",true,"01",null])"},

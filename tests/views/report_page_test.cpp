@@ -1,14 +1,19 @@
-// The report's HTML page as the tool writes it: each value names its record, runs of list
-// rows without records are folded, names from the image are text; and in headless
+// The report's HTML page as the tool writes it: each value names its record, list rows
+// without values are folded as in the compact report, row for row and section by section,
+// names from the image are text; and in headless
 // Chromium (where it can be had) the page renders, every contents link has its section,
 // and following a link brings its section to the top. The screenshot stays in the build
 // folder, for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "command_run.h"
 #include "file_text.h"
@@ -47,10 +52,12 @@ TEST(ReportPage, ValuesNameTheirRecordsAndEmptyRowsFold) {
     showcase_page p;
     ASSERT_FALSE(p.text.empty());
     EXPECT_EQ(p.text.rfind("<!DOCTYPE html>", 0), 0u);
-    // A value and its record; a call number and the record it was reached through; a
-    // value of a record that does not exist.
-    EXPECT_NE(p.text.find("<span class=\"v\" title=\"table 55, record 0\">Reception</span>"), std::string::npos);
-    EXPECT_NE(p.text.find("title=\"table 56, record 1 (through table 460, record 0)\">101</span>"),
+    // A value, its record and the place of the image that wrote it; a call number and the
+    // record it was reached through; a value of a record that does not exist.
+    const std::string file = p.dir / "showcase.kds";
+    EXPECT_NE(p.text.find("<span class=\"v\" title=\"table 55, record 0; " + file + ":162\">Reception</span>"),
+              std::string::npos);
+    EXPECT_NE(p.text.find("title=\"table 56, record 1 (through table 460, record 0); " + file + ":51\">101</span>"),
               std::string::npos);
     EXPECT_NE(p.text.find("<span class=\"v absent\" title=\"table 57, record 0, 7 (through table 78, record 0); no "
                           "record\">--</span>"),
@@ -71,6 +78,77 @@ TEST(ReportPage, ValuesNameTheirRecordsAndEmptyRowsFold) {
     EXPECT_EQ(short_page.status, 0);
     EXPECT_LT(occurrences(short_page.output, "<section id=\"s"), 103u);
     EXPECT_EQ(occurrences(short_page.output, "<section id=\"s"), occurrences(short_page.output, "<li><a href=\"#s"));
+}
+
+// The text of a row of the page: its markup taken out, its characters unescaped, the
+// blanks at its end left off, as the compact report writes its lines.
+std::string row_text(const std::string &cell) {
+    std::string text;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == '<') {
+            i = cell.find('>', i);
+            continue;
+        }
+        bool entity = false;
+        for (auto [name, c] : {std::pair<const char *, char>{"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'},
+                               {"&#39;", '\''}, {"&amp;", '&'}})
+            if (cell.compare(i, std::strlen(name), name) == 0) {
+                text += c;
+                i += std::strlen(name) - 1;
+                entity = true;
+                break;
+            }
+        if (!entity) text += cell[i];
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+    return text;
+}
+
+// The rows of each section of a page, by section number, in order.
+std::vector<std::pair<std::string, std::vector<std::string>>> page_sections(const std::string &page) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> sections;
+    for (std::size_t at = page.find("<section id=\"s"); at != std::string::npos;
+         at = page.find("<section id=\"s", at + 1)) {
+        const std::size_t end = page.find("</section>", at);
+        sections.push_back({page.substr(at + 14, page.find('"', at + 14) - at - 14), {}});
+        for (std::size_t r = page.find("<tr", at); r < end; r = page.find("<tr", r + 1)) {
+            const std::size_t open = page.find("<td>", r) + 4;
+            sections.back().second.push_back(row_text(page.substr(open, page.find("</td></tr>", open) - open)));
+        }
+    }
+    return sections;
+}
+
+TEST(ReportPage, EachSectionHasTheRowsOfTheCompactReport) {
+    namespace fs = std::filesystem;
+    unsigned samples = 0;
+    for (const fs::directory_entry &f : fs::directory_iterator(KDS_SOURCE_DIR "/samples")) {
+        if (f.path().extension() != ".kds") continue;
+        ++samples;
+        for (const char *form : {"", "--short "}) {
+            const std::string name = f.path().filename().string() + " " + form;
+            const std::string command = std::string(KDS_CLI) + " report " + form + f.path().string();
+            const kds_test::command_result page = run_command(command + " --html");
+            const kds_test::command_result compact = run_command(command + " --compact");
+            ASSERT_EQ(page.status, 0) << name;
+            ASSERT_EQ(compact.status, 0) << name;
+            std::vector<std::string> lines;
+            std::istringstream in(compact.output);
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            // Each section's rows are the next lines of the compact report.
+            std::size_t next = 0;
+            for (const auto &[number, rows] : page_sections(page.output)) {
+                const std::size_t count = std::min(rows.size(), lines.size() - next);
+                EXPECT_EQ(count, rows.size()) << name << "section " << number << ": more rows than lines";
+                EXPECT_EQ(rows, std::vector<std::string>(lines.begin() + static_cast<long>(next),
+                                                         lines.begin() + static_cast<long>(next + count)))
+                    << name << "section " << number;
+                next += count;
+            }
+            EXPECT_EQ(next, lines.size()) << name << ": lines after the last section's rows";
+        }
+    }
+    EXPECT_GE(samples, 19u);
 }
 
 TEST(ReportPageInBrowser, ContentsLeadToTheirSections) {
@@ -112,6 +190,29 @@ TEST(ReportPageInBrowser, ContentsLeadToTheirSections) {
     const std::string png = read_file(shot);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_GT(png.size(), 20000u) << "a nearly empty screenshot";
+}
+
+}  // namespace
+
+namespace {
+
+// The delta page names each value's record and the place of its own side's image file.
+TEST(DeltaPage, ValuesNameTheirRecordsAndPlaces) {
+    const std::string samples = KDS_SOURCE_DIR "/samples/";
+    kds_test::command_result r = run_command("cd " + samples + " && " + std::string(KDS_CLI) +
+                                             " delta --html office.kds office-changed.kds");
+    ASSERT_EQ(r.status, 0) << r.output;
+    // A changed name: the old value at the old file's line, the new at the new file's,
+    // each around its marked word.
+    EXPECT_NE(r.output.find("<span class=\"v\" title=\"table 55, record 3; office.kds:117\"><del>Meeting room</del>"
+                            "</span>"),
+              std::string::npos);
+    EXPECT_NE(r.output.find("<span class=\"v\" title=\"table 55, record 3; office-changed.kds:119\"><ins>Board room"
+                            "</ins></span>"),
+              std::string::npos);
+    // A new line's keyed entry.
+    EXPECT_NE(r.output.find("<span class=\"v\" title=\"table 238, entry 3; office-changed.kds:293\">003 Courier</span>"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "api/report_entries.h"
 #include "contracts/db_access.h"
 #include "elements/run_start.h"
+#include "captions/cell_columns.h"
 #include "json_view.h"
+#include "json_writer.h"
 #include "texts/texts.h"
 
 namespace {
@@ -50,6 +52,8 @@ struct checked_report {
     kds::run_state texts{};  // the sample's language, for its row labels
     std::vector<std::string> faults;
     unsigned cells = 0;
+    unsigned cells_below = 0;  // cells on a later report line of a text without caption
+    unsigned labels = 0;
 };
 
 std::string text_of(kds::run_state &rs, uint16_t number) {
@@ -84,7 +88,29 @@ void check_rest(checked_report &r, const kds::report_line &l) {
     }
 }
 
-// The line's JSON object names every cell's record, in order.
+// The "column" and "column_ref" members of a cell as the library's own lookup names its
+// column: each text without the blanks around it, null for none.
+std::string column_members(const kds::report_line &l, const kds::value_cell &cell) {
+    const kds::cell_column col = kds::column_of_cell(l.text, *l.records, *l.columns, cell);
+    auto member = [](kds_cli::json_buffer &out, const char *name, kds::text_piece t) {
+        const uint8_t *p = t.text;
+        unsigned n = t.length;
+        while (n > 0 && (*p == ' ' || *p == '\t')) ++p, --n;
+        while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
+        out.append(name);
+        if (t.length == 0) return out.append("null");
+        out.append("\"");
+        kds_cli::append_json_report_chars(out, p, n);
+        out.append("\"");
+    };
+    kds_cli::json_buffer out;
+    member(out, ",\"column\":", col.title);
+    member(out, ",\"column_ref\":", col.ref);
+    return std::string(out.view());
+}
+
+// The line's JSON object names every cell's record, in order, and the column the
+// library's lookup gives the cell, wherever on the text the cell stands.
 void check_object(checked_report &r, const kds::report_line &l, const std::string &object) {
     const kds::line_records &rec = *l.records;
     auto index = [](uint16_t i) { return i == 0xFFFF ? std::string("null") : std::to_string(i); };
@@ -94,12 +120,27 @@ void check_object(checked_report &r, const kds::report_line &l, const std::strin
         const std::string named = "{\"table\":" + std::to_string(a.table) + ",\"index\":[" + index(a.idx1) + "," +
                                   index(a.idx2) + "]";
         at = object.find(named, at);
-        if (at == std::string::npos) r.faults.push_back(where(r, l) + "JSON lacks " + named);
+        if (at == std::string::npos) {
+            r.faults.push_back(where(r, l) + "JSON lacks " + named);
+            break;
+        }
+        const std::string column = column_members(l, rec.cells[k]);
+        if (object.compare(object.find(",\"column\":", at), column.size(), column) != 0)
+            r.faults.push_back(where(r, l) + "cell " + std::to_string(k) + " not in its column " + column);
+        const std::string_view text(reinterpret_cast<const char *>(l.text), l.length);
+        if (rec.caption_end == rec.caption_start && text.find('\n') < rec.cells[k].start) ++r.cells_below;
+        at += named.size();
     }
     std::size_t values = 0;
     for (std::size_t p = object.find("\"present\":"); p != std::string::npos; p = object.find("\"present\":", p + 1))
         ++values;
     if (values != rec.cell_count) r.faults.push_back(where(r, l) + "JSON has another number of values");
+    // The label of a row (a station's call number, a port) is its first cell, on a line
+    // without caption.
+    for (unsigned k = 0; k < rec.cell_count; ++k)
+        if (rec.cells[k].label && (k != 0 || rec.caption_end > rec.caption_start))
+            r.faults.push_back(where(r, l) + "a label that is not the row's first cell");
+    r.labels += rec.cell_count != 0 && rec.cells[0].label;
     r.cells += rec.cell_count;
 }
 
@@ -119,28 +160,58 @@ void pass_section(void *context, const kds::report_section &s) {
     r.json_sink.section(r.json_sink.context, s);
 }
 
+// The report of an image checked line by line; every fault is a failure of the test.
+checked_report check_report(accs_image *image, const std::string &name, int mode) {
+    checked_report r;
+    r.sample = name + (mode == 1 ? " (short)" : "");
+    r.json_sink = kds_cli::json_report_sink(r.json);
+    set_db_ptr(image);
+    kds::prepare_run(r.texts, mode);
+    EXPECT_TRUE(kds::print_report_to_sink(mode, image, kds::report_sink{&r, check_line, pass_section}));
+    for (const std::string &fault : r.faults) ADD_FAILURE() << fault;
+    return r;
+}
+
 TEST(ValueCells, EveryValueOfEverySampleIsACellThatTheJsonNames) {
-    unsigned samples = 0, cells = 0;
+    unsigned samples = 0, cells = 0, labels = 0;
     for (const fs::directory_entry &f : fs::directory_iterator(KDS_SOURCE_DIR "/samples")) {
         if (f.path().extension() != ".kds") continue;
         char err[256];
         accs_image *image = accs_load_image(f.path().c_str(), err, sizeof err);
         ASSERT_NE(image, nullptr) << err;
         for (int mode : {0, 1}) {
-            checked_report r;
-            r.sample = f.path().filename().string() + (mode == 1 ? " (short)" : "");
-            r.json_sink = kds_cli::json_report_sink(r.json);
-            set_db_ptr(image);
-            kds::prepare_run(r.texts, mode);
-            EXPECT_EQ(kds::print_report_to_sink(mode, image, kds::report_sink{&r, check_line, pass_section}), 1);
-            for (const std::string &fault : r.faults) ADD_FAILURE() << fault;
+            const checked_report r = check_report(image, f.path().filename().string(), mode);
             cells += r.cells;
+            labels += r.labels;
         }
         accs_free_image(image);
         ++samples;
     }
     EXPECT_GE(samples, 19u);
     EXPECT_GT(cells, 100000u);
+    EXPECT_GT(labels, 1000u);
+}
+
+// An LF in a station's name starts a second report line within the station's row: the
+// cells after the name stand on it, each in the column the library's lookup gives it.
+// The names put the next cell at report column 3 and 4 of that line, on either side of
+// the middle between the titles "Number" (column 0) and "Terminal type" (column 7), so
+// that a cell counted one place off stands under the other title.
+TEST(ValueCells, CellsBelowAnLfOfANameStandInTheirColumns) {
+    static const char text[] = "kds-image 1\n"
+                               "rec 10 0 - w 1\n"
+                               "rec 56 5 - digits \"24\"\n"
+                               "rec 55 5 - chars \"Meeting rooms\\x0Aabc\"\n"
+                               "rec 162 5 - w 1\n"
+                               "rec 56 6 - digits \"25\"\n"
+                               "rec 55 6 - chars \"Meeting room\\x0Aabcd\"\n"
+                               "rec 162 6 - w 1\n";
+    char err[256];
+    accs_image *image = accs_parse_image(text, sizeof text - 1, "lf-name", err, sizeof err);
+    ASSERT_NE(image, nullptr) << err;
+    const checked_report r = check_report(image, "lf-name", 0);
+    accs_free_image(image);
+    EXPECT_GT(r.cells_below, 0u);
 }
 
 }  // namespace

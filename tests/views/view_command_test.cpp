@@ -53,7 +53,7 @@ TEST(DeltaViewCommand, ColourOfASmallPairByteForByte) {
                       reset = "\x1b[0m", rest = "                                   ";
     auto expected = [&](const std::string &cafe) {
         return "\r\n" + bold + "Configuration changes: old.kds (5.03.2026 9:07) -> new.kds (5.03.2026 9:07)" + reset +
-               "\r\n\r\n" +
+               "\r\n\r\n" + "\x1b[36m@@ 5. Abbreviated dialling @@" + reset + "\r\n" +
                "\r\n" + bold + "Abbreviated dialling" + reset + "\r\n" + bold + "No. Name             Number" + reset +
                "\r\n" + bold + "                     " + reset + "\r\n\r\n" +
                red + "001 " + rev + cafe + unrev + "             0711" + rest + reset + "\r\n" +

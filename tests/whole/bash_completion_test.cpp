@@ -69,13 +69,14 @@ TEST(BashCompletion, CommandsOptionsValuesAndImages) {
         {{"delta", "office.kds", ""}, {"-a.kds", "archive", "office.kds", "old.KDS"}},
         {{"help", ""}, {}},
         // Options of the command given, before or after the images.
-        {{"report", "--"}, {"--help", "--html", "--json", "--output=", "--raw", "--short", "--utf8", "--version"}},
+        {{"report", "--"},
+         {"--compact", "--help", "--html", "--json", "--output=", "--raw", "--short", "--utf8", "--version"}},
         {{"office.kds", "--s"}, {"--short"}},
         {{"delta", "a.kds", "b.kds", "--c"}, {"--color", "--color="}},
         {{"delta", "-"}, {"--color", "--color=", "--exit-code", "--help", "--html", "--json", "--output=", "--quiet",
                           "--raw", "--short", "--stat", "--utf8", "--version", "-h", "-o", "-q"}},
         {{"--sh"}, {"--short"}},
-        {{"--co"}, {"--color", "--color="}},
+        {{"--co"}, {"--color", "--color=", "--compact"}},
         {{"check", "-"}, {"--help", "--quiet", "--version", "-h", "-q"}},
         {{"-o", "x.txt", "--short", "de"}, {"delta"}},
         // Values of options, with "=" a word of its own as bash splits it, or not.

@@ -61,54 +61,55 @@ TEST(Check, FindingsNameFileLineAndColumn) {
          ""},
         // A table no report reads, and a typo of 55.
         {"rec 4242 1 - w 1\n# note\n  rec 65 0 - chars \"Desk\"\n",
-         "FILE:3:1: record of table 4242, which the report never reads\n"
-         "FILE:5:3: record of table 65, which the report never reads\n"},
+         "FILE:3:1: warning: record of table 4242, which the report never reads\n"
+         "FILE:5:3: warning: record of table 65, which the report never reads\n"},
         // Records of read tables in a form the report never reads: indexes where the table is
         // read without, none where it is read with one, one where it is read with two.
         {"rec 11 0 - w 1 2 3\nrec 11 - - w 1 2 3\nrec 171 - - w 1\nrec 156 0 - w 1\nrec 212 - - w 1\n"
          "rec 212 0 65535 w 1\nrec 212 2 0 chars \"A\"\n",
-         "FILE:3:1: record 11 0 -, which the report never reads: it reads table 11 only as rec 11 - -\n"
-         "FILE:5:1: record 171 - -, which the report never reads: it reads table 171 only as rec 171 I -\n"
-         "FILE:6:1: record 156 0 -, which the report never reads: it reads table 156 only as rec 156 I J\n"
-         "FILE:7:1: record 212 - -, which the report never reads: it reads table 212 only as rec 212 I - or "
+         "FILE:3:1: warning: record 11 0 -, which the report never reads: it reads table 11 only as rec 11 - -\n"
+         "FILE:5:1: warning: record 171 - -, which the report never reads: it reads table 171 only as rec 171 I -\n"
+         "FILE:6:1: warning: record 156 0 -, which the report never reads: it reads table 156 only as rec 156 I J\n"
+         "FILE:7:1: warning: record 212 - -, which the report never reads: it reads table 212 only as rec 212 I - or "
          "rec 212 I J\n"},
         // No report language: the report is printed in German.
-        {"rec 55 0 - chars \"Desk\"\n", "FILE: no report language (rec 10 0 -): the report is printed in German\n",
+        {"rec 55 0 - chars \"Desk\"\n", "FILE: warning: no report language (rec 10 0 -): the report is printed in German\n",
          true},
-        {"rec 10 0 - count 0 w 1\n", "FILE: no report language (rec 10 0 -): the report is printed in German\n", true},
+        {"rec 10 0 - count 0 w 1\n", "FILE: warning: no report language (rec 10 0 -): the report is printed in German\n", true},
         // A report language that is none of the languages.
         {"rec 10 0 - w 30\n",
-         "FILE:2:14: report language 30 is none of the report's languages (0 to 26): the report is printed in "
+         "FILE:2:14: warning: report language 30 is none of the report's languages (0 to 26): the report is printed in "
          "German\n",
          true},
         // Control characters the report would print, however the string was written: chars,
         // bchars, an escape, w into a string of elements; one finding a record, at the first.
         {"rec 55 0 - chars \"A\\x09B\\x0A\" chars \"\\xFF\\x07\"\nkey 238 1 bchars \"Ann\\x85\"\n"
          "rec 55 1 - w 0x41 5 0x42\nrec 73 - - chars \"Caf\u00e9 \\x7F\"\n",
-         "FILE:3:20: a string holds the control characters 0x09, 0x0A, which the report would print as it is\n"
-         "FILE:3:38: byte 0xFF ends the text here, before the rest of it: the report prints \"A\\x09B\\x0A\"\n"
-         "FILE:4:22: a string holds the control character 0x85, which the report would print as it is\n"
-         "FILE:5:19: a string holds the control character 0x05, which the report would print as it is\n"
-         "FILE:6:24: a string holds the control character 0x7F, which the report would print as it is\n"},
+         "FILE:3:20: warning: a string holds the control characters 0x09, 0x0A, which the report would print as it is\n"
+         "FILE:3:38: warning: byte 0xFF ends the text here, before the rest of it: the report prints \"A\\x09B\\x0A\"\n"
+         "FILE:4:22: warning: a string holds the control character 0x85, which the report would print as it is\n"
+         "FILE:5:19: warning: a string holds the control character 0x05, which the report would print as it is\n"
+         "FILE:6:24: warning: a string holds the control character 0x7F, which the report would print as it is\n"},
         // What the report does not print is no control character: a byte after the 0xFF that
-        // ends a string (that 0xFF is the finding of a text cut short), after the 0 that ends a name of table 212, beyond the read count, and the
+        // ends a string (that 0xFF is the finding of a text cut short), after the 0 that ends a
+        // name of table 212, beyond the read count, and the
         // high byte of an element. Table 350 shows bytes below 10 as digits, but a line feed
         // is still a line feed.
         {"rec 212 2 0 chars \"A\" w 0 chars \"\\x07\"\nrec 55 2 - count 1 chars \"A\\x07\"\n"
          "rec 55 3 - w 0x0741\nrec 350 0 - chars \"Room \\x01\\x09\"\nrec 350 1 - chars \"07\\x0A11\"\n",
-         "FILE:7:22: a string holds the control character 0x0A, which the report would print as it is\n"},
+         "FILE:7:22: warning: a string holds the control character 0x0A, which the report would print as it is\n"},
         // A record of an unread table is named once, whatever it holds.
-        {"rec 8 - - chars \"\\x07\"\n", "FILE:3:1: record of table 8, which the report never reads\n"},
+        {"rec 8 - - chars \"\\x07\"\n", "FILE:3:1: warning: record of table 8, which the report never reads\n"},
         // Coded values the report has no text for: a terminal type, a line type, a module
         // type, the element of table 512 that a line shows.
         {"rec 171 0 - w 9\nrec 45 1 - w 2\nrec 424 2 - w 99\nrec 512 - - w 1 7 3 9\n",
-         "FILE:3:15: table 171 value 9 has no text in the report, which shows it blank; the values it knows: "
+         "FILE:3:15: warning: table 171 value 9 has no text in the report, which shows it blank; the values it knows: "
          "0 to 7\n"
-         "FILE:4:14: table 45 value 2 has no text in the report, which shows it blank; the values it knows: 0, 1\n"
-         "FILE:5:15: table 424 value 99 is no module type the report knows, which leaves out slot 2 and its "
+         "FILE:4:14: warning: table 45 value 2 has no text in the report, which shows it blank; the values it knows: 0, 1\n"
+         "FILE:5:15: warning: table 424 value 99 is no module type the report knows, which leaves out slot 2 and its "
          "ports; the values it knows: 1 to 16, 23, 24, 67, 127, 134, 136, 138, 140, 142, 144, 146, 152, 161, 162, "
          "169, 173, 177, 187, 210, 226, 230, 235\n"
-         "FILE:6:17: table 512 value 7 in element 1 has no text in the report, which shows it blank; the values "
+         "FILE:6:17: warning: table 512 value 7 in element 1 has no text in the report, which shows it blank; the values "
          "it knows: 1 to 3\n"},
         // Values blank on purpose, or with a text for every value, are no finding: a station
         // that speaks the system's language, a slot without a module, table 24 showing table
@@ -116,30 +117,30 @@ TEST(Check, FindingsNameFileLineAndColumn) {
         {"rec 10 5 - w 1\nrec 424 3 - w 0xFFFF\nrec 24 0 - w 1\nrec 171 1 - count 0 w 9\n", ""},
         // A name past its column of 16 (its padding of 17 keeps one space before the next).
         {"rec 55 2 - chars \"Lagerhalle Nord Ost West\"\nrec 55 3 - chars \"Lagerhalle Nord1\"\n",
-         "FILE:3:1: the report prints \"Lagerhalle Nord Ost West\", 24 characters in a column of 16: it runs into "
+         "FILE:3:1: warning: the report prints \"Lagerhalle Nord Ost West\", 24 characters in a column of 16: it runs into "
          "the next column\n"},
         // Stations are read up to index 123 and from 144 to 163; 124 to 143 and 200 are in no list.
         {"rec 56 123 - digits \"12\"\nrec 56 124 - digits \"12\"\nrec 56 200 - digits \"12\"\n"
          "rec 56 150 - digits \"12\"\n",
-         "FILE:4:1: record 56 124 -, which no list of the report shows: it reads table 56 only at indexes 0 to 123 "
+         "FILE:4:1: warning: record 56 124 -, which no list of the report shows: it reads table 56 only at indexes 0 to 123 "
          "and 144 to 163\n"
-         "FILE:5:1: record 56 200 -, which no list of the report shows: it reads table 56 only at indexes 0 to 123 "
+         "FILE:5:1: warning: record 56 200 -, which no list of the report shows: it reads table 56 only at indexes 0 to 123 "
          "and 144 to 163\n"},
         // Dates and times with a part missing or past its meaning.
-        {"rec 11 - - w 15 12\n", "FILE:3:1: a date with no year: the report prints \"15.12.00\"\n"},
-        {"rec 11 - - w 32 13 26\n", "FILE:3:14: a date with day 32, month 13: the report prints \"32.13.26\"\n"},
-        {"rec 15 - - w 0 24 61 0\n", "FILE:3:16: a time with hours 24, minutes 61: the report prints \"24:61:00\"\n"},
+        {"rec 11 - - w 15 12\n", "FILE:3:1: warning: a date with no year: the report prints \"15.12.00\"\n"},
+        {"rec 11 - - w 32 13 26\n", "FILE:3:14: warning: a date with day 32, month 13: the report prints \"32.13.26\"\n"},
+        {"rec 15 - - w 0 24 61 0\n", "FILE:3:16: warning: a time with hours 24, minutes 61: the report prints \"24:61:00\"\n"},
         // A flag other than its codes 0 and 1 (call waiting), which reads as the second.
         {"rec 162 0 - w 7\nrec 25 - - w 1\n",
-         "FILE:3:15: table 162 value 7 is neither of its codes 0 and 1: the report prints \"active\"\n"},
+         "FILE:3:15: warning: table 162 value 7 is neither of its codes 0 and 1: the report prints \"active\"\n"},
         // A 0xFF ends a text where more of it follows, in a rec and a key alike; a last 0xFF
         // and a word 0xFFFF are no text cut short.
         {"rec 55 3 - chars \"Me\u00ffer Co\"\nrec 55 4 - chars \"Ann\\xFF\"\nrec 56 5 - w 0xFFFF\n",
-         "FILE:3:21: byte 0xFF ends the text here, before the rest of it: the report prints \"Me\"\n"},
+         "FILE:3:21: warning: byte 0xFF ends the text here, before the rest of it: the report prints \"Me\"\n"},
         // A count past the record's data prints NUL bytes, in a rec and a key alike.
         {"rec 55 3 - count 12 chars \"Ann\"\nkey 238 5 count 20 chars \"Ann\"\n",
-         "FILE:3:1: count 12 is larger than the record's 6 bytes: the report prints \"Ann\" and NUL bytes after it\n"
-         "FILE:4:1: count 20 is larger than the record's 12 bytes: the report prints \"005 A\" and NUL bytes after "
+         "FILE:3:1: warning: count 12 is larger than the record's 6 bytes: the report prints \"Ann\" and NUL bytes after it\n"
+         "FILE:4:1: warning: count 20 is larger than the record's 12 bytes: the report prints \"005 A\" and NUL bytes after "
          "it\n"},
     };
     int n = 0;
@@ -164,9 +165,9 @@ TEST(Check, ImageThatDoesNotLoadWinsTheExitStatus) {
 
     check_result r = check(clean + " " + broken + " " + unread + " " + typo);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.output, unread + ":3:1: record of table 4242, which the report never reads\n");
-    EXPECT_EQ(r.errors, "kdsprint: " + broken + ":2:9: missing second index\n"
-                        "kdsprint: " + typo + ":2:12: unknown item \"char\"; did you mean \"chars\"?\n");
+    EXPECT_EQ(r.output, unread + ":3:1: warning: record of table 4242, which the report never reads\n");
+    EXPECT_EQ(r.errors, broken + ":2:9: error: missing second index\n" +
+                        typo + ":2:12: error: unknown item \"char\"; did you mean \"chars\"?\n");
 
     EXPECT_EQ(check(clean + " " + unread).status, 1);
     EXPECT_EQ(check(clean + " " + clean).status, 0);
@@ -176,7 +177,7 @@ TEST(Check, ImageThatDoesNotLoadWinsTheExitStatus) {
 
     r = check("- < " + unread);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.output, "(standard input):3:1: record of table 4242, which the report never reads\n");
+    EXPECT_EQ(r.output, "(standard input):3:1: warning: record of table 4242, which the report never reads\n");
 
     r = check("");
     EXPECT_EQ(r.status, 2);
@@ -196,7 +197,7 @@ TEST(Check, QuietWritesNoFindings) {
     } cases[] = {
         {"--quiet " + clean, 0, ""},
         {clean + " " + unread + " -q", 1, ""},
-        {"-q " + unread + " " + broken, 2, "kdsprint: " + broken + ":2:9: missing second index\n"},
+        {"-q " + unread + " " + broken, 2, broken + ":2:9: error: missing second index\n"},
         {"--quiet /nonexistent/image.kds", 2, "kdsprint: /nonexistent/image.kds: No such file or directory\n"},
     };
     for (const auto &c : cases) {

@@ -219,28 +219,47 @@ TEST(Cli, CommandLineAsPeopleTypeIt) {
 
 // ---- Images -----------------------------------------------------------------------------
 
-TEST(Cli, ImageThatDoesNotLoadIsNamedWithItsReason) {
+// Every error of an image that does not load, at the start of its line as editors read
+// it; a file that cannot be read is the tool's message.
+TEST(Cli, ImageThatDoesNotLoadIsNamedWithItsErrors) {
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
-    std::ofstream(dir / "bad.kds") << "kds-image 1\nrec 56 5 -\nfrobnicate 3\n";
+    std::ofstream(dir / "bad.kds") << "kds-image 1\nrec 56 5 -\nfrobnicate 3\nrec 55 0 - char \"Ann\"\n"
+                                      "rec 56 6 - digits \"12\"\nrec 56 6 - digits \"13\"\n";
+    std::string many = "kds-image 1\n";
+    for (int i = 0; i < 22; ++i) many += "rec 10 0 - w\n";
+    std::ofstream(dir / "many.kds") << many;
+    auto bad_errors = [](const std::string &file) {
+        return file + ":3:1: error: unknown statement \"frobnicate\"\n" + file +
+               ":4:12: error: unknown item \"char\"; did you mean \"chars\"?\n" + file +
+               ":6:1: error: record 56 6 - repeated (first at line 5)\n";
+    };
+    std::string many_errors;
+    for (int line = 2; line < 22; ++line)
+        many_errors += dir / "many.kds:" + std::to_string(line) + ":12: error: w needs at least one value\n";
+    many_errors += dir / "many.kds: error: and 2 more errors\n";
     struct image_case {
         std::string args;
-        std::string says;
+        std::string says;  // standard output and error
     };
     const image_case cases[] = {
-        {"report " + dir / "bad.kds", "kdsprint: " + dir / "bad.kds:3:1: unknown statement \"frobnicate\"\n"},
-        {"report - < " + dir / "bad.kds", "kdsprint: (standard input):3:1: unknown statement \"frobnicate\"\n"},
+        {"report " + dir / "bad.kds", bad_errors(dir / "bad.kds")},
+        {"report --json " + dir / "many.kds", many_errors},
+        {"report - < " + dir / "bad.kds", bad_errors("(standard input)")},
+        {"check " + dir / "bad.kds", bad_errors(dir / "bad.kds")},
+        {"check -q " + dir / "many.kds", many_errors},
+        {"delta " + sample + " " + dir / "bad.kds -o " + dir / "none.txt", bad_errors(dir / "bad.kds")},
+        // Both images of a delta are named.
+        {"delta --exit-code " + dir / "many.kds " + dir / "bad.kds", many_errors + bad_errors(dir / "bad.kds")},
         {"report " + dir / "missing.kds", "kdsprint: " + dir / "missing.kds: No such file or directory\n"},
         {"report " + dir.path(), "kdsprint: " + dir.path() + ": Is a directory\n"},
-        {"delta " + sample + " " + dir / "bad.kds -o " + dir / "none.txt",
-         dir / "bad.kds:3:1: unknown statement \"frobnicate\"\n"},
     };
     for (const image_case &c : cases) {
         run_result r = run(c.args);
         EXPECT_EQ(r.status, 2) << c.args;
-        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(r.output, c.says) << c.args;
     }
-    EXPECT_EQ(entries(dir), std::vector<std::string>{"bad.kds"});  // nothing written
+    EXPECT_EQ(entries(dir), (std::vector<std::string>{"bad.kds", "many.kds"}));  // nothing written
 }
 
 TEST(Cli, ReportToStandardOutputEqualsReportToFile) {
@@ -829,6 +848,21 @@ TEST(CliTextconv, ImageThatDoesNotLoadGivesItsReasonAndText) {
         << reason;
     EXPECT_EQ(reason.find("bad.kds"), std::string::npos) << "git names a temporary file: " << reason;
     EXPECT_EQ(r.output.substr(reason.size()), "kds-image 1\nrec 56 5 -\nfrob\xEF\xBF\xBD[2J 3\n");
+
+    // The first error, and how many more there are.
+    std::ofstream(dir / "three.kds", std::ios::binary) << "kds-image 1\nrec 10 0\nfrob\nrec 10 0 - w x\n";
+    r = run_in(dir, "$K textconv three.kds");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "image does not load: line 2, column 9: missing second index; and 2 more errors\n"
+                        "kds-image 1\nrec 10 0\nfrob\nrec 10 0 - w x\n");
+    std::ofstream(dir / "two.kds", std::ios::binary) << "kds-image 1\nfrob\nfrob\n";
+    r = run_in(dir, "$K textconv two.kds");
+    EXPECT_EQ(r.output.substr(0, r.output.find('\n')),
+              "image does not load: line 2, column 1: unknown statement \"frob\"; and 1 more error");
+    std::ofstream(dir / "utf16.kds", std::ios::binary) << "\xFF\xFEk";
+    r = run_in(dir, "$K textconv utf16.kds");
+    EXPECT_EQ(r.output.substr(0, r.output.find('\n')),
+              "image does not load: the file is UTF-16 text; image files are UTF-8 text");
 
     // A long file shows its first 2,000 lines.
     {
