@@ -41,26 +41,6 @@ bool is_language_record(const accs_statement &s) {
            s.second == catalogue::no_index;
 }
 
-// "0, 2 to 26": sorted values, runs of three or more as a range.
-std::string value_list(std::vector<uint16_t> values) {
-    std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end()), values.end());
-    std::string list;
-    for (std::size_t i = 0; i < values.size();) {
-        std::size_t j = i;
-        while (j + 1 < values.size() && values[j + 1] == values[j] + 1) ++j;
-        if (!list.empty()) list += ", ";
-        list += std::to_string(values[i]);
-        if (j >= i + 2) {
-            list += " to " + std::to_string(values[j]);
-        } else if (j == i + 1) {
-            list += ", " + std::to_string(values[j]);
-        }
-        i = j + 1;
-    }
-    return list;
-}
-
 // ---------------------------------------------------------------------------------
 // Control characters
 
@@ -195,14 +175,16 @@ void find_cut_text(void *db, const accs_statement &s, std::vector<check_finding>
         record.bytes[i] = stand_in;
         const catalogue::rendered_value whole = render_record(db, s, record.bytes);
         record.bytes[i] = text_end;
-        // The first 0xFF of a text ends it. The text goes on after it when the line without
-        // it shows the stand-in followed by the next character of the record (not the
-        // 0xFF of a word 0xFFFF, which is no text).
+        // A 0xFF of a text ends it. The text goes on after it when the line without it shows
+        // the stand-in followed by the next character of the record; a 0xFF that is no
+        // text (the high byte of a word 0xFFFF, the key marker in front of a keyed name)
+        // shows no such thing, and the search goes on after it.
         std::size_t next = i + 1;
         while (next < end && record.bytes[next] == 0) ++next;
-        if (next == end || record.bytes[next] == text_end) return;
+        if (next == end || record.bytes[next] == text_end) continue;
         const uint8_t shown[2] = {stand_in, record.bytes[next]};
-        if (std::search(whole.text, whole.text + whole.length, shown, shown + 2) == whole.text + whole.length) return;
+        if (std::search(whole.text, whole.text + whole.length, shown, shown + 2) == whole.text + whole.length)
+            continue;
         out.push_back({s.line, column_of_byte(s, i),
                        "byte 0xFF ends the text here, before the rest of it: the report prints " + quoted(as_is)});
         return;
@@ -298,6 +280,26 @@ void find_two_codes(void *db, const accs_statement &s, std::vector<check_finding
 }
 
 }  // namespace
+
+// "0, 2 to 26": sorted values, runs of three or more as a range.
+std::string value_list(std::vector<uint16_t> values) {
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    std::string list;
+    for (std::size_t i = 0; i < values.size();) {
+        std::size_t j = i;
+        while (j + 1 < values.size() && values[j + 1] == values[j] + 1) ++j;
+        if (!list.empty()) list += ", ";
+        list += std::to_string(values[i]);
+        if (j >= i + 2) {
+            list += " to " + std::to_string(values[j]);
+        } else if (j == i + 1) {
+            list += ", " + std::to_string(values[j]);
+        }
+        i = j + 1;
+    }
+    return list;
+}
 
 void find_language(void *db, const std::vector<accs_statement> &statements, std::vector<check_finding> &out) {
     uint8_t language = 0;

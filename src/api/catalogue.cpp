@@ -8,6 +8,7 @@
 #include "api/call_lock.h"
 #include "api/library_run.h"
 #include "contracts/db_access.h"
+#include "elements/indexes_read.h"
 #include "elements/port_row_table.h"
 #include "elements/port_scans.h"
 #include "elements/station_row_table.h"
@@ -24,6 +25,7 @@ namespace kds::catalogue {
 
 static_assert(no_index == kds::no_index && record_bytes == kds::max_record_bytes && line_bytes == line_capacity);
 static_assert(module_table == port_row_table::module_table && no_module == kds::no_module);
+static_assert(call_number_table == kds::call_number_table);
 static_assert(date_elements[0] == kds::date_elements[0] && date_elements[1] == kds::date_elements[1] &&
               date_elements[2] == kds::date_elements[2] && time_elements[0] == kds::time_elements[0] &&
               time_elements[1] == kds::time_elements[1] && time_elements[2] == kds::time_elements[2]);
@@ -114,42 +116,111 @@ unsigned column_width(unsigned table) {
     return width;
 }
 
-std::vector<index_range> index_ranges(unsigned table) {
-    // Indexed reads of the table by the station rows, and by everything that reads it.
-    unsigned station_reads = 0, indexed_reads = 0;
-    std::vector<index_range> ranges;
-    auto add = [&](uint16_t element) {
-        const repeat_entry &g = repeat_table[element];
-        const uint16_t first = station_row_table::is_high_index_element(element)
-                                   ? station_row_table::first_high_index
-                                   : g.start;
-        ranges.push_back({first, static_cast<uint16_t>(first + g.count - 1)});
-    };
-    for (const station_row_table::station_layout &l : station_row_table::station_layouts)
-        for (uint16_t e : l.elements) {
-            const bool call_number = table == call_number_table;
-            unsigned reads = 0;
-            for_each_value(std::span<const step>(l.cells), [&](const step &st, bool) { reads += st.a == table; });
-            station_reads += reads;
-            if (reads > 0 || call_number) add(e);
-        }
-    tables_read::for_each_value_step([&](uint16_t, const step &st) {
-        if (st.a == table && st.b != idx_none) ++indexed_reads;
-    });
-    for (const direct_read &d : direct_reads)
-        if (d.table == table && d.table != call_number_table && (d.forms & ~read_without_index) != 0) ++indexed_reads;
-    if (ranges.empty() || (table != call_number_table && indexed_reads > station_reads)) return {};
+namespace {
+
+// Ranges in ascending order, those that overlap or meet joined.
+std::vector<index_range> joined(std::vector<index_range> ranges) {
     std::sort(ranges.begin(), ranges.end(),
               [](const index_range &a, const index_range &b) { return a.first < b.first; });
-    std::vector<index_range> merged;
+    std::vector<index_range> out;
     for (const index_range &r : ranges) {
-        if (!merged.empty() && r.first <= merged.back().last + 1u) {
-            merged.back().last = std::max(merged.back().last, r.last);
+        if (!out.empty() && r.first <= out.back().last + 1u) {
+            out.back().last = std::max(out.back().last, r.last);
         } else {
-            merged.push_back(r);
+            out.push_back(r);
         }
     }
-    return merged;
+    return out;
+}
+
+// The ranges of the first (second = false) or second index of the reads of `table`;
+// empty when one of them can be any index.
+std::vector<index_range> ranges_read(unsigned table, bool second) {
+    using indexes_read::index_span;
+    std::vector<index_range> ranges;
+    bool any = false;
+    indexes_read::for_each_read([&](uint16_t t, index_span first, bool has_first, index_span other, bool has_other) {
+        if (t != table || !(second ? has_other : has_first)) return;
+        const index_span s = second ? other : first;
+        any = any || (s.first == indexes_read::any_index.first && s.last == indexes_read::any_index.last);
+        ranges.push_back({s.first, s.last});
+    });
+    return any ? std::vector<index_range>{} : joined(std::move(ranges));
+}
+
+// The elements that ask the logical port of the ports of a slot: the trunk port and trunk
+// module rows and the slot port row of the call numbers (element 182).
+constexpr uint16_t call_number_port_element = 182;
+
+// Adds to `ports` the ports p < count of `slot` that element e visits: its repeat index
+// runs over slot_address x slot + p.
+void add_visited(uint16_t e, uint16_t slot, unsigned count, std::vector<uint16_t> &ports) {
+    const indexes_read::index_span r = indexes_read::repeats_of(e);
+    for (unsigned p = 0; p < count; ++p) {
+        const unsigned at = port_row_table::slot_address * slot + p;
+        if (at >= r.first && at <= r.last) ports.push_back(static_cast<uint16_t>(p));
+    }
+}
+
+std::vector<uint16_t> sorted_once(std::vector<uint16_t> v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+}  // namespace
+
+std::vector<index_range> index_ranges(unsigned table) { return ranges_read(table, false); }
+
+std::vector<index_range> second_index_ranges(unsigned table) { return ranges_read(table, true); }
+
+index_range device_stations() { return {0, static_cast<uint16_t>(station_count_rule.stations_counted - 1)}; }
+
+index_range port_slots() {
+    uint16_t last = 0;
+    for (const port_row_table::element_row &r : port_row_table::layouts::trunk_module_rows)
+        last = std::max<uint16_t>(last, indexes_read::repeats_of(r.element).last / port_row_table::slot_address);
+    return {0, std::max(last, port_row_table::last_slot)};
+}
+
+std::vector<port_name> logical_ports_asked(uint16_t slot, uint16_t type) {
+    std::vector<uint16_t> trunk_ports, station_ports;
+    if (const port_row_table::port_plan *plan = port_row_table::port_plan_of(type)) {
+        for (const port_row_table::element_row &r : port_row_table::layouts::trunk_port_rows)
+            add_visited(r.element, slot, plan->ports, trunk_ports);
+        for (const port_row_table::element_row &r : port_row_table::layouts::trunk_module_rows)
+            add_visited(r.element, slot, plan->ports, trunk_ports);
+    }
+    add_visited(call_number_port_element, slot,
+                port_row_table::slot_port_count(call_number_port_element, type), station_ports);
+    std::vector<port_name> names;
+    for (uint16_t p : sorted_once(trunk_ports)) {
+        const port_row_table::port_name n = port_row_table::port_name_of(*port_row_table::port_plan_of(type), p);
+        names.push_back({n.b, n.c});
+    }
+    for (uint16_t p : sorted_once(station_ports)) names.push_back({static_cast<uint8_t>(p), 0});
+    std::sort(names.begin(), names.end(),
+              [](const port_name &a, const port_name &b) { return a.b != b.b ? a.b < b.b : a.c < b.c; });
+    names.erase(std::unique(names.begin(), names.end(),
+                            [](const port_name &a, const port_name &b) { return a.b == b.b && a.c == b.c; }),
+                names.end());
+    return names;
+}
+
+std::vector<uint16_t> relative_ports_asked(uint16_t slot, uint16_t type) {
+    std::vector<uint16_t> ports;
+    for (const port_row_table::port_count_row &c : port_row_table::port_counts)
+        for (uint16_t e : c.elements) add_visited(e, slot, port_row_table::slot_port_count(e, type), ports);
+    return sorted_once(ports);
+}
+
+uint16_t slot_module(void *db, uint16_t slot) {
+    call_scope scope;
+    if (!scope.entered()) return no_module;
+    set_db_ptr(db);
+    const uint16_t type = module_type_of(slot);
+    set_db_ptr(nullptr);
+    return type;
 }
 
 bool has_rendering(unsigned table) { return rendering_of(static_cast<int>(table)) != nullptr; }

@@ -79,16 +79,50 @@ inline constexpr unsigned time_elements[3] = {1, 2, 3};
 // column of the report follows it.
 unsigned column_width(unsigned table);
 
-// A range of first indexes, both ends included.
+// The table of the call numbers: record (station index, -) holds a station's digits.
+inline constexpr uint16_t call_number_table = 56;
+
+// A range of indexes, both ends included.
 struct index_range {
     uint16_t first;
     uint16_t last;
 };
 
-// The first indexes at which the full and the short report read `table`, from the repeats
-// of the station rows that read it, when those rows are all that read it with an index;
-// empty when other lists read it too (its range is then not one the check can tell).
+// The first indexes at which the full and the short report read `table`, in ascending
+// ranges: the repeats of the lists that read it (stations 0 to 123 and 144 to 163, trunk
+// lines 0 to 19, slots 1 to 6, the entries of a numbered list) and the records the code
+// reads by number. Empty when the report reads the table at an index that a value of
+// another record names, which can be any index.
 std::vector<index_range> index_ranges(unsigned table);
+
+// The same for the second index of the tables read with two.
+std::vector<index_range> second_index_ranges(unsigned table);
+
+// ---- Stations and ports the report asks about -----------------------------------------
+
+// The stations whose device type the report asks (the station count).
+index_range device_stations();
+
+// The slots whose ports the report asks about: slot 0 for its trunk lines, and the slots
+// of the port lists.
+index_range port_slots();
+
+// The ports of a module of type `type` in slot `slot` whose logical port the report asks,
+// as the two values that name a port to the conversion (phylog SLOT B C), in ascending
+// order.
+struct port_name {
+    uint8_t b;
+    uint8_t c;
+};
+std::vector<port_name> logical_ports_asked(uint16_t slot, uint16_t type);
+
+// The relative ports of a module of type `type` in slot `slot` whose physical port the
+// report asks (relport SLOT PORT), in ascending order.
+std::vector<uint16_t> relative_ports_asked(uint16_t slot, uint16_t type);
+
+// The module type of slot `slot` of image `db`, as the report reads it; no_module when the
+// slot holds none. No image is selected after it.
+uint16_t slot_module(void *db, uint16_t slot);
 
 // ---- Renderings -----------------------------------------------------------------------
 
