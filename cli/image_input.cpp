@@ -4,27 +4,37 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
+#include "image_check.h"
+#include "utf8_text.h"
 #include "messages.h"
 
 namespace kds_cli {
 
 namespace {
 
-// Read everything from `fd` into `text`; false with errno set on a read error.
+// Read `fd` into `text`, at most one byte past the largest image; false with errno set
+// on a read error. The text grows by doubling up to that size and no further, so that
+// an endless input (a device, a pipe) costs bounded memory and time.
 bool read_all(int fd, std::string &text) {
+    constexpr std::size_t most = ACCS_MAX_IMAGE_BYTES + 1;
     char block[65536];
-    for (;;) {
-        ssize_t n = read(fd, block, sizeof block);
-        if (n == 0) return true;
+    while (text.size() < most) {
+        ssize_t n = read(fd, block, std::min(sizeof block, most - text.size()));
+        if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        text.append(block, static_cast<std::size_t>(n));
+        const std::size_t got = static_cast<std::size_t>(n);
+        if (text.size() + got > text.capacity()) text.reserve(std::min(most, 2 * (text.size() + got)));
+        text.append(block, got);
     }
+    return true;
 }
 
 }  // namespace
@@ -32,6 +42,20 @@ bool read_all(int fd, std::string &text) {
 bool is_stdin_operand(const char *operand) { return std::strcmp(operand, stdin_operand) == 0; }
 
 const char *operand_label(const char *operand) { return is_stdin_operand(operand) ? stdin_label : operand; }
+
+bool is_image_file(const char *path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    char head[64];
+    ssize_t n = read(fd, head, sizeof head);
+    close(fd);
+    std::string_view line(head, n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (line.starts_with(kds::accs::utf8_byte_order_mark)) line.remove_prefix(kds::accs::utf8_byte_order_mark.size());
+    line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+    constexpr std::string_view header = "kds-image";
+    return line.starts_with(header) &&
+           (line.size() == header.size() || std::string_view(" \t\r\n").find(line[header.size()]) != std::string_view::npos);
+}
 
 bool read_image_file(const char *operand, std::string &text, file_identity &source) {
     bool from_stdin = is_stdin_operand(operand);
@@ -42,6 +66,10 @@ bool read_image_file(const char *operand, std::string &text, file_identity &sour
     if (fd >= 0 && !from_stdin) close(fd);
     if (!read_ok) {
         say("%s: %s", operand_label(operand), std::strerror(reason));
+        return false;
+    }
+    if (text.size() > ACCS_MAX_IMAGE_BYTES) {
+        say("%s: %s", operand_label(operand), ACCS_TOO_LARGE_MESSAGE);
         return false;
     }
     source = identity_of(status);

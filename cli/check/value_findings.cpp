@@ -138,19 +138,11 @@ void find_unknown_module(const accs_statement &s, std::vector<check_finding> &ou
 // ---------------------------------------------------------------------------------
 // What the rendering prints
 
-// The report's text between double quotes, a byte outside printable ASCII as \xNN.
+// The report's text between double quotes, its bytes as they are: the check command
+// writes every finding through the tool's rule for words of an image, which shows a
+// control character or a byte that is no UTF-8 as a visible escape.
 std::string quoted(const uint8_t *text, std::size_t length) {
-    std::string q = "\"";
-    for (std::size_t i = 0; i < length; ++i) {
-        if (text[i] >= 0x20 && text[i] < 0x7F && text[i] != '"' && text[i] != '\\') {
-            q += static_cast<char>(text[i]);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", text[i]);
-            q += hex;
-        }
-    }
-    return q + "\"";
+    return "\"" + std::string(reinterpret_cast<const char *>(text), length) + "\"";
 }
 std::string quoted(const catalogue::rendered_value &line) { return quoted(line.text, line.length); }
 
