@@ -111,14 +111,27 @@ TEST(Check, FindingsNameFileLineAndColumn) {
          "169, 173, 177, 187, 210, 226, 230, 235\n"
          "FILE:6:17: warning: table 512 value 7 in element 1 has no text in the report, which shows it blank; the values "
          "it knows: 1 to 3\n"},
-        // Values blank on purpose, or with a text for every value, are no finding: a station
-        // that speaks the system's language, a slot without a module, table 24 showing table
-        // 260, and a record the report takes as missing (read count 0).
-        {"rec 10 5 - w 1\nrec 424 3 - w 0xFFFF\nrec 24 0 - w 1\nrec 171 1 - count 0 w 9\n", ""},
+        // Values that the report shows blank on purpose are no finding, table and value:
+        // 10 value 1 (a station that speaks the system's language), 424 value 65535 (a slot
+        // without a module), 94 and 405 value 65535 (a trunk without the setting), 513 value
+        // 65535 (no entry), 120 value 65535 in its fields 4 and 5 (no destination), 121
+        // value 65535 (no station), 72 value 0 (no licence code), a dial string whose first
+        // code ends it (5 value 65535), and 30 value 65535 (no station, shown as hyphens).
+        // Neither are table 24 showing table 260 nor a record the report takes as missing
+        // (read count 0).
+        {"rec 10 5 - w 1\nrec 424 3 - w 0xFFFF\nrec 94 0 - w 0xFFFF\nrec 405 0 - w 0xFFFF\nrec 513 0 - w 0xFFFF\n"
+         "rec 120 0 4 w 0xFFFF\nrec 120 0 5 w 0xFFFF\nrec 121 144 0 w 0xFFFF\nrec 72 0 - w 0\nrec 5 0 - w 0xFFFF\n"
+         "rec 30 0 - w 0xFFFF\nrec 24 0 - w 1\nrec 171 1 - count 0 w 9\n",
+         ""},
         // A name past its column of 16 (its padding of 17 keeps one space before the next).
-        {"rec 55 2 - chars \"Lagerhalle Nord Ost West\"\nrec 55 3 - chars \"Lagerhalle Nord1\"\n",
+        // The report's text is quoted as the tool quotes words of an image: a byte that is no
+        // UTF-8 (the report's letters of ISO 8859-1) as an escape.
+        {"rec 55 2 - chars \"Lagerhalle Nord Ost West\"\nrec 55 3 - chars \"Lagerhalle Nord1\"\n"
+         "rec 55 4 - chars \"J\u00fcrgen Wei\u00df-Lagerhalle\"\n",
          "FILE:3:1: warning: the report prints \"Lagerhalle Nord Ost West\", 24 characters in a column of 16: it runs into "
-         "the next column\n"},
+         "the next column\n"
+         "FILE:5:1: warning: the report prints \"J\\xFCrgen Wei\\xDF-Lagerhalle\", 22 characters in a column of 16: it "
+         "runs into the next column\n"},
         // Stations are read up to index 123 and from 144 to 163; 124 to 143, 200 and 65535
         // (written as 65535 or "-") are in no list.
         {"rec 56 123 - digits \"12\"\nrec 56 124 - digits \"12\"\nrec 56 200 - digits \"12\"\n"
