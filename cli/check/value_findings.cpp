@@ -213,16 +213,25 @@ void find_long_text(void *db, const accs_statement &s, std::vector<check_finding
                        ": it runs into the next column"});
 }
 
-// A value with more characters than the fixed width of its rendering.
-void find_past_width(void *db, const accs_statement &s, std::vector<check_finding> &out) {
-    const unsigned width = catalogue::rendering_width(s.table, s.first, s.second);
-    if (width == 0) return;
+// A number that the report cannot show as it is: more digits than its rendering has room
+// for, or a value that it cuts to a byte. What a rendering shows for an unassigned value
+// (a dash or nothing for 65535) is its own and no finding.
+constexpr uint16_t unassigned = 0xFFFF;
+void find_number_cut(void *db, const accs_statement &s, std::vector<check_finding> &out) {
+    uint16_t plus = 0;
+    if (s.length < 2 || !catalogue::shows_number(s.table, plus)) return;
     record_copy record(s);
     const catalogue::rendered_value line = render_record(db, s, record.bytes);
-    if (line.length <= width) return;
-    out.push_back({s.line, s.column,
-                   "the report prints " + quoted(line) + ", " + std::to_string(line.length) +
-                       " characters where its column has " + std::to_string(width)});
+    uint32_t shown = 0;
+    const bool number = catalogue::shown_number(line, shown);
+    const uint16_t value = catalogue::record_element(s.bytes, 0);
+    if (!number && value == unassigned) return;
+    const uint32_t meant = uint32_t{value} + plus;
+    if (number && shown == meant) return;
+    std::string what = "table " + std::to_string(s.table) + " value " + std::to_string(meant - plus);
+    if (plus != 0) what += " (shown as " + std::to_string(meant) + ")";
+    out.push_back({s.line, column_of_byte(s, 0),
+                   what + ", which the report cannot show in its column: it prints " + quoted(line)});
 }
 
 // A date or time with a part missing or a part that cannot be.
@@ -316,7 +325,7 @@ void find_in_record(void *db, const accs_statement &s, std::vector<check_finding
             if (out.size() == before) find_controls(db, s, out);  // the NUL bytes past the data are that finding's
             find_cut_text(db, s, out);
             find_long_text(db, s, out);
-            find_past_width(db, s, out);
+            find_number_cut(db, s, out);
             find_date_time(db, s, out);
             find_two_codes(db, s, out);
         }

@@ -225,11 +225,36 @@ uint16_t slot_module(void *db, uint16_t slot) {
 
 bool has_rendering(unsigned table) { return rendering_of(static_cast<int>(table)) != nullptr; }
 
-unsigned rendering_width(unsigned table, unsigned first, unsigned second) {
-    const width_rule width = width_rule_of(static_cast<int>(table));
-    return width != nullptr ? width(static_cast<uint16_t>(table), static_cast<uint16_t>(first),
-                                    static_cast<uint16_t>(second))
-                            : 0;
+bool shown_number(const rendered_value &value, uint32_t &number) {
+    unsigned i = 0, digits = 0;
+    uint64_t n = 0;
+    while (i < value.length && value.text[i] == ' ') ++i;
+    for (; i < value.length && value.text[i] >= '0' && value.text[i] <= '9'; ++i, ++digits)
+        n = std::min<uint64_t>(n * 10 + (value.text[i] - '0'), UINT32_MAX);
+    while (i < value.length && value.text[i] == ' ') ++i;
+    number = static_cast<uint32_t>(n);
+    return digits > 0 && i == value.length;
+}
+
+bool shows_number(unsigned table, uint16_t &plus) {
+    if (!has_rendering(table)) return false;
+    // The record with element 0 and element 1 as given, rendered with no image selected.
+    auto render = [&](uint16_t first_element, uint16_t second_element, rendered_value &out) {
+        alignas(8) uint8_t record[record_bytes] = {};
+        std::memcpy(record, &first_element, sizeof first_element);
+        std::memcpy(record + sizeof first_element, &second_element, sizeof second_element);
+        return render_record(nullptr, static_cast<uint16_t>(table), no_index, no_index, 2, record, out);
+    };
+    rendered_value zero{}, one{}, two{}, other{};
+    uint32_t at_zero = 0, at_one = 0, at_two = 0;
+    if (!render(0, 0, zero) || !shown_number(zero, at_zero) || !render(1, 0, one) || !shown_number(one, at_one) ||
+        !render(2, 0, two) || !shown_number(two, at_two) || !render(0, 1, other))
+        return false;
+    // The value shown plus a constant, and element 1 no part of it (an amount is).
+    if (at_one != at_zero + 1 || at_two != at_zero + 2) return false;
+    if (other.length != zero.length || std::memcmp(other.text, zero.text, zero.length) != 0) return false;
+    plus = static_cast<uint16_t>(at_zero);
+    return true;
 }
 
 bool report_language(void *db, uint8_t &language) {

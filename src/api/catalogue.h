@@ -129,9 +129,11 @@ uint16_t slot_module(void *db, uint16_t slot);
 // Whether `table` has a rendering of its records.
 bool has_rendering(unsigned table);
 
-// The columns the rendering of `table` writes for a record at (first, second) whenever it
-// writes anything; 0 when that varies with the value or the table has no rendering.
-unsigned rendering_width(unsigned table, unsigned first, unsigned second);
+// Whether the rendering of `table` shows its value (element 0 of the record; the other
+// elements play no part) as a decimal number: true with the amount it adds to the value
+// before showing it (1 for numbers counted from 1). Found by rendering values with no
+// image selected: a value rendered otherwise (a text, a dash, a call number) is no number.
+bool shows_number(unsigned table, uint16_t &plus);
 
 // The report language: byte 0 of record 0 of table 10, one of `language_count`.
 inline constexpr uint16_t language_table = 10;
@@ -148,6 +150,10 @@ struct rendered_value {
     uint8_t text[line_bytes];
     unsigned length;
 };
+
+// The number a rendering shows: its text is decimal digits with spaces around them, the
+// leading zeros of a fixed form among them. False for any other text.
+bool shown_number(const rendered_value &value, uint32_t &number);
 
 // Render `record` (record_bytes bytes) as the record (table, first, second) of image `db` read with `count`
 // (the low 8 bits of the read; 1 to 255). False when the table has no rendering or the

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,51 @@ TEST(Catalogue, PortsAskedFollowTheModulesAndTheRepeatsOfThePortLists) {
     EXPECT_EQ(catalogue::relative_ports_asked(6, 142), (std::vector<uint16_t>{0}));
     EXPECT_EQ(catalogue::relative_ports_asked(0, 1), (std::vector<uint16_t>{}));
     EXPECT_EQ(catalogue::relative_ports_asked(2, 14), (std::vector<uint16_t>{}));
+}
+
+// The renderings that show their value as a number, and what they add to it, found from
+// the renderings themselves.
+TEST(Catalogue, ShowsNumberKnowsTheNumberRenderings) {
+    const struct {
+        unsigned table;
+        bool number;
+        uint16_t plus;
+    } cases[] = {
+        {229, true, 1},    // a units digit of value + 1
+        {94, true, 1},     // two digits of value + 1, a tens zero blanked
+        {513, true, 1},    // three digits of value + 1
+        {346, true, 0},    // two digits, zero kept
+        {395, true, 0},    // two digits of hundreds and two of the rest
+        {144, true, 0},    // the low byte in decimal
+        {8, false, 0},     // an amount: 32 bits, element 1 its high half
+        {352, false, 0},   // two elements, two digits each
+        {515, false, 0},   // hexadecimal digits
+        {353, false, 0},   // 1 shows a dash
+        {30, false, 0},    // a call number
+        {11, false, 0},    // a date
+        {171, false, 0},   // a text
+        {5, false, 0},     // a dial string
+        {4242, false, 0},  // no rendering
+    };
+    for (const auto &c : cases) {
+        uint16_t plus = 99;
+        EXPECT_EQ(catalogue::shows_number(c.table, plus), c.number) << c.table;
+        if (c.number) {
+            EXPECT_EQ(plus, c.plus) << c.table;
+        }
+    }
+    catalogue::rendered_value v{};
+    uint32_t n = 0;
+    for (const auto &[text, number, value] : std::vector<std::tuple<std::string, bool, uint32_t>>{
+             {"  5", true, 5}, {"0905", true, 905}, {"12 ", true, 12}, {":0", false, 0}, {"-", false, 0},
+             {"", false, 0}, {"1 2", false, 0}, {"    ", false, 0}}) {
+        std::memcpy(v.text, text.data(), text.size());
+        v.length = static_cast<unsigned>(text.size());
+        EXPECT_EQ(catalogue::shown_number(v, n), number) << text;
+        if (number) {
+            EXPECT_EQ(n, value) << text;
+        }
+    }
 }
 
 TEST(Catalogue, SlotModuleIsReadAsTheReportReadsIt) {

@@ -240,6 +240,22 @@ TEST(Check, FindingsNameFileLineAndColumn) {
         {"rec 11 - - w 15 12\n", "FILE:3:1: warning: a date with no year: the report prints \"15.12.00\"\n"},
         {"rec 11 - - w 32 13 26\n", "FILE:3:14: warning: a date with day 32, month 13: the report prints \"32.13.26\"\n"},
         {"rec 15 - - w 0 24 61 0\n", "FILE:3:16: warning: a time with hours 24, minutes 61: the report prints \"24:61:00\"\n"},
+        // Numbers the report cannot show in their column: a units digit of value + 1, three
+        // digits of value + 1, two digits of value + 1 and of the value, the low byte of the
+        // value in decimal, and 65535 where a rendering does not test for it. 65535 where the
+        // rendering shows nothing, and numbers that fit, are no finding.
+        {"rec 229 - - w 9\nrec 230 - - w 8\nrec 513 0 - w 1233\nrec 513 1 - w 998\nrec 94 0 - w 99\n"
+         "rec 94 1 - w 98\nrec 94 2 - w 0xFFFF\nrec 346 0 0 w 100\nrec 144 0 - w 300\nrec 152 0 - w 255\n"
+         "rec 376 - - w 65535\nrec 395 0 - w 9999\n",
+         "FILE:3:15: warning: table 229 value 9 (shown as 10), which the report cannot show in its column: it prints "
+         "\"0\"\n"
+         "FILE:5:15: warning: table 513 value 1233 (shown as 1234), which the report cannot show in its column: it "
+         "prints \"123\"\n"
+         "FILE:7:14: warning: table 94 value 99 (shown as 100), which the report cannot show in its column: it prints "
+         "\":0\"\n"
+         "FILE:10:15: warning: table 346 value 100, which the report cannot show in its column: it prints \":0\"\n"
+         "FILE:11:15: warning: table 144 value 300, which the report cannot show in its column: it prints \"44\"\n"
+         "FILE:13:15: warning: table 376 value 65535, which the report cannot show in its column: it prints \"95\"\n"},
         // A flag other than its codes 0 and 1 (call waiting), which reads as the second.
         {"rec 162 0 - w 7\nrec 25 - - w 1\n",
          "FILE:3:15: warning: table 162 value 7 is neither of its codes 0 and 1: the report prints \"active\"\n"},
