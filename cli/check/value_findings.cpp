@@ -260,6 +260,20 @@ void find_date_time(void *db, const accs_statement &s, std::vector<check_finding
         if (!wrong.empty()) wrong.append(", ");
         wrong.append(part).append(" ").append(std::to_string(v));
     }
+    if (wrong.empty() && date) {
+        // A day past the end of its month; the two-digit year counts from 2000, so that
+        // every fourth year, 00 among them, has a 29 February.
+        static constexpr unsigned month_days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const unsigned day = catalogue::record_element(s.bytes, elements[0]);
+        const unsigned month = catalogue::record_element(s.bytes, elements[1]);
+        const unsigned year = catalogue::record_element(s.bytes, elements[2]);
+        const unsigned last = month == 2 && year % 4 != 0 ? 28 : month_days[month - 1];
+        if (day > last) {
+            column = column_of_byte(s, 2 * elements[0]);
+            wrong = "day " + std::to_string(day) + ", which month " + std::to_string(month) + " of year " +
+                    std::to_string(year) + " does not have";
+        }
+    }
     if (wrong.empty()) return;
     record_copy record(s);
     out.push_back({s.line, column,

@@ -239,6 +239,13 @@ TEST(Check, FindingsNameFileLineAndColumn) {
         // Dates and times with a part missing or past its meaning.
         {"rec 11 - - w 15 12\n", "FILE:3:1: warning: a date with no year: the report prints \"15.12.00\"\n"},
         {"rec 11 - - w 32 13 26\n", "FILE:3:14: warning: a date with day 32, month 13: the report prints \"32.13.26\"\n"},
+        {"rec 11 - - w 31 4 26\n",
+         "FILE:3:14: warning: a date with day 31, which month 4 of year 26 does not have: the report prints "
+         "\"31.04.26\"\n"},
+        {"rec 11 - - w 29 2 27\n",
+         "FILE:3:14: warning: a date with day 29, which month 2 of year 27 does not have: the report prints "
+         "\"29.02.27\"\n"},
+        {"rec 11 - - w 29 2 28\n", ""},  // 2028 has a 29 February
         {"rec 15 - - w 0 24 61 0\n", "FILE:3:16: warning: a time with hours 24, minutes 61: the report prints \"24:61:00\"\n"},
         // Numbers the report cannot show in their column: a units digit of value + 1, three
         // digits of value + 1, two digits of value + 1 and of the value, the low byte of the
