@@ -53,6 +53,15 @@ bool in_ranges(unsigned index, const std::vector<catalogue::index_range> &ranges
 // of the report shows it. A record of the call numbers without an index is one at 65535,
 // which no list shows either. Returns true when it is.
 bool find_unvisited_index(const accs_statement &s, std::vector<check_finding> &out) {
+    if (s.kind == ACCS_KEY) {
+        const catalogue::index_range entries = catalogue::key_entries();
+        if (s.first >= entries.first && s.first <= entries.last) return false;
+        out.push_back({s.line, s.column,
+                       "entry " + std::to_string(s.first) + " of table " + std::to_string(s.table) +
+                           ", which no list of the report shows: it reads the entries " + ranges_text({entries}) +
+                           " only"});
+        return true;
+    }
     const std::vector<catalogue::index_range> first = catalogue::index_ranges(s.table);
     const bool no_station = s.first == catalogue::no_index && s.table == catalogue::call_number_table;
     std::string which;
@@ -197,7 +206,7 @@ std::vector<check_finding> check_image(const accs_image *image) {
                                                    ", which the report never reads"});
             continue;
         }
-        if (s.kind == ACCS_REC && (find_unread_form(s, found) || find_unvisited_index(s, found))) continue;
+        if ((s.kind == ACCS_REC && find_unread_form(s, found)) || find_unvisited_index(s, found)) continue;
         find_in_record(db, s, found);
     }
     std::stable_sort(found.begin(), found.end(),

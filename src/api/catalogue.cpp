@@ -170,9 +170,30 @@ std::vector<uint16_t> sorted_once(std::vector<uint16_t> v) {
 
 }  // namespace
 
-std::vector<index_range> index_ranges(unsigned table) { return ranges_read(table, false); }
+// The ranges of every table read, worked out once.
+struct table_ranges {
+    std::vector<std::vector<index_range>> first, second;
+    table_ranges() : first(tables_read::table_limit), second(tables_read::table_limit) {
+        for (uint16_t t : tables_read::tables) {
+            first[t] = ranges_read(t, false);
+            second[t] = ranges_read(t, true);
+        }
+    }
+};
+const table_ranges &all_ranges() {
+    static const table_ranges ranges;
+    return ranges;
+}
 
-std::vector<index_range> second_index_ranges(unsigned table) { return ranges_read(table, true); }
+std::vector<index_range> index_ranges(unsigned table) {
+    return table < tables_read::table_limit ? all_ranges().first[table] : std::vector<index_range>{};
+}
+
+std::vector<index_range> second_index_ranges(unsigned table) {
+    return table < tables_read::table_limit ? all_ranges().second[table] : std::vector<index_range>{};
+}
+
+index_range key_entries() { return {0, static_cast<uint16_t>(station_row_table::scan_limit - 1)}; }
 
 index_range device_stations() { return {0, static_cast<uint16_t>(station_count_rule.stations_counted - 1)}; }
 

@@ -98,6 +98,9 @@ std::vector<index_range> index_ranges(unsigned table);
 // The same for the second index of the tables read with two.
 std::vector<index_range> second_index_ranges(unsigned table);
 
+// The entries of the keyed tables (key TABLE ENTRY) that the station scan reads.
+index_range key_entries();
+
 // ---- Stations and ports the report asks about -----------------------------------------
 
 // The stations whose device type the report asks (the station count).

@@ -76,6 +76,8 @@ std::vector<std::pair<unsigned, unsigned>> names(uint16_t slot, uint16_t type) {
 TEST(Catalogue, PortsAskedFollowTheModulesAndTheRepeatsOfThePortLists) {
     EXPECT_EQ(catalogue::device_stations().first, 0u);
     EXPECT_EQ(catalogue::device_stations().last, 122u);  // station 123 is never counted
+    EXPECT_EQ(catalogue::key_entries().first, 0u);
+    EXPECT_EQ(catalogue::key_entries().last, 299u);
     EXPECT_EQ(catalogue::port_slots().first, 0u);
     EXPECT_EQ(catalogue::port_slots().last, 6u);
 

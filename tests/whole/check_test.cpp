@@ -142,6 +142,10 @@ TEST(Check, FindingsNameFileLineAndColumn) {
          "and 144 to 163\n"
          "FILE:7:1: warning: record 56 - -, which no list of the report shows: it reads table 56 only at indexes 0 to 123 "
          "and 144 to 163\n"},
+        // The entries of the keyed tables: the station scan reads 0 to 299.
+        {"key 238 299 bchars \"Ann\"\nkey 83 300 bdigits \"1\"\n",
+         "FILE:4:1: warning: entry 300 of table 83, which no list of the report shows: it reads the entries 0 to 299 "
+         "only\n"},
         // The bound of every other kind of list, the last index it reads and the first past
         // it: trunk lines up to 19 (115), stations and trunk ports up to 143 (450), slots 1
         // to 6 and their ports up to 7 (476), the lists of 8 (169, and its fields 0 to 2), of
