@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <utility>
 #include <filesystem>
@@ -41,7 +39,7 @@ run_result run(const std::string &args) { return run_command(cli + " " + args); 
 
 // Run a bash script in `dir`, with $K standing for the tool.
 run_result run_in(const scratch_dir &dir, const std::string &script) {
-    return run_command("cd " + dir.path() + " && K=" + cli + " bash -c '" + script + "'");
+    return kds_test::run_script_in(dir.path(), cli, script);
 }
 
 std::string report_of(const std::string &args) { return run(args).output; }

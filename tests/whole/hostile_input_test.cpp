@@ -24,7 +24,7 @@ const std::string office_changed = KDS_SOURCE_DIR "/samples/office-changed.kds";
 
 // Run a bash script in `dir`, with $K standing for the tool.
 run_result run_in(const scratch_dir &dir, const std::string &script) {
-    return run_command("cd " + dir.path() + " && K=" + cli + " bash -c '" + script + "'");
+    return kds_test::run_script_in(dir.path(), cli, script);
 }
 
 const std::string too_large = "larger than 256 MiB, the most an image file may hold";
