@@ -138,11 +138,21 @@ void find_unknown_module(const accs_statement &s, std::vector<check_finding> &ou
 // ---------------------------------------------------------------------------------
 // What the rendering prints
 
-// The report's text between double quotes, its bytes as they are: the check command
-// writes every finding through the tool's rule for words of an image, which shows a
-// control character or a byte that is no UTF-8 as a visible escape.
+// The report's text between double quotes, its letters of ISO 8859-1 in UTF-8 as the
+// report shows them on a screen: the check command writes every finding through the
+// tool's rule for words of an image, which shows a control character (C1 among them) as
+// a visible escape.
 std::string quoted(const uint8_t *text, std::size_t length) {
-    return "\"" + std::string(reinterpret_cast<const char *>(text), length) + "\"";
+    std::string q = "\"";
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] < 0x80) {
+            q += static_cast<char>(text[i]);
+        } else {
+            q += static_cast<char>(0xC0 | text[i] >> 6);
+            q += static_cast<char>(0x80 | (text[i] & 0x3F));
+        }
+    }
+    return q + "\"";
 }
 std::string quoted(const catalogue::rendered_value &line) { return quoted(line.text, line.length); }
 

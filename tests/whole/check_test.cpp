@@ -124,13 +124,12 @@ TEST(Check, FindingsNameFileLineAndColumn) {
          "rec 30 0 - w 0xFFFF\nrec 24 0 - w 1\nrec 171 1 - count 0 w 9\n",
          ""},
         // A name past its column of 16 (its padding of 17 keeps one space before the next).
-        // The report's text is quoted as the tool quotes words of an image: a byte that is no
-        // UTF-8 (the report's letters of ISO 8859-1) as an escape.
+        // The report's text is quoted in UTF-8, its letters as the screen shows them.
         {"rec 55 2 - chars \"Lagerhalle Nord Ost West\"\nrec 55 3 - chars \"Lagerhalle Nord1\"\n"
          "rec 55 4 - chars \"J\u00fcrgen Wei\u00df-Lagerhalle\"\n",
          "FILE:3:1: warning: the report prints \"Lagerhalle Nord Ost West\", 24 characters in a column of 16: it runs into "
          "the next column\n"
-         "FILE:5:1: warning: the report prints \"J\\xFCrgen Wei\\xDF-Lagerhalle\", 22 characters in a column of 16: it "
+         "FILE:5:1: warning: the report prints \"J\u00fcrgen Wei\u00df-Lagerhalle\", 22 characters in a column of 16: it "
          "runs into the next column\n"},
         // Stations are read up to index 123 and from 144 to 163; 124 to 143, 200 and 65535
         // (written as 65535 or "-") are in no list.
