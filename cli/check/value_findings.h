@@ -3,12 +3,17 @@
 // type, a line type, a module type) that the report has no text for.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "accs_image.h"
 #include "image_check.h"
 
 namespace kds_cli {
+
+// "0, 2 to 26": the values sorted, each once, runs of three or more as a range.
+std::string value_list(std::vector<uint16_t> values);
 
 // The report language of image db: a finding about the whole image when it has none, or
 // at record 0 of table 10 when its value names no language.

@@ -17,6 +17,9 @@ inline constexpr uint16_t module_table = 424;
 // Slots walked by the port rows: 1 to 6 (the repeat index runs from 100 x first_slot).
 inline constexpr uint16_t last_slot = 6;
 
+// The repeat index of port p of slot s in the port rows: slot_address x s + p.
+inline constexpr uint16_t slot_address = 100;
+
 // Logical ports: 0 to 123 are stations, 124 to 143 trunk lines.
 inline constexpr uint16_t last_station_port = 123;
 inline constexpr uint16_t first_trunk = 124;
@@ -52,6 +55,28 @@ inline constexpr port_plan port_plans[] = {
     {{15, 161, 177},   4,  port_split::b_is_port},
     {{235},            1,  port_split::b_is_port},
 };
+
+// The port plan of a module type; null when its ports are not examined.
+constexpr const port_plan *port_plan_of(uint16_t module_type) {
+    for (const port_plan &p : port_plans)
+        for (uint16_t t : p.types)
+            if (t == module_type) return &p;
+    return nullptr;
+}
+
+// Port p of a module, named to the logical port conversion as the values b and c.
+struct port_name {
+    uint8_t b;
+    uint8_t c;
+};
+constexpr port_name port_name_of(const port_plan &plan, uint16_t port) {
+    switch (plan.split) {
+    case port_split::pairs: return {static_cast<uint8_t>(port / 2), static_cast<uint8_t>(port % 2)};
+    case port_split::c_is_port: return {0, static_cast<uint8_t>(port)};
+    case port_split::b_is_port: return {static_cast<uint8_t>(port), 0};
+    }
+    return {0, 0};
+}
 
 // Module types whose trunk ports the trunk module rows list.
 inline constexpr uint16_t trunk_module_types[] = {4, 9, 14, 15, 23, 24, 152, 161, 169, 177, 187};
@@ -110,6 +135,19 @@ struct element_table {
     uint16_t element;
     uint16_t table;
 };
+
+constexpr bool listed(std::initializer_list<uint16_t> list, uint16_t v) {
+    for (uint16_t x : list)
+        if (x == v) return true;
+    return false;
+}
+
+// Ports of a module of `module_type` that slot port element `element` looks at.
+constexpr uint8_t slot_port_count(uint16_t element, uint16_t module_type) {
+    for (const port_count_row &p : port_counts)
+        if (listed(p.elements, element) && listed(p.types, module_type)) return p.ports;
+    return 0;
+}
 
 // Table of the value of a slot port row, read at (slot, port) after 7 spaces and padded
 // to 19 columns. Element 182 shows the call number of the logical port instead.

@@ -16,28 +16,12 @@
 
 namespace kds {
 
-namespace {
-
 using namespace port_row_table;
-
-constexpr bool listed(std::initializer_list<uint16_t> list, uint16_t v) {
-    for (uint16_t x : list)
-        if (x == v) return true;
-    return false;
-}
-
-uint8_t port_count(uint16_t element, uint16_t module_type) {
-    for (const port_count_row &p : port_counts)
-        if (listed(p.elements, element) && listed(p.types, module_type)) return p.ports;
-    return 0;
-}
-
-}  // namespace
 
 uint16_t physical_port_of(const run_state &rs, uint16_t slot, uint16_t port) {
     const uint16_t type = module_type_of(slot);
     if (type == no_module) return no_physical_port;
-    if (port >= port_count(current_element(rs), type)) return no_physical_port;
+    if (port >= slot_port_count(current_element(rs), type)) return no_physical_port;
     // The conversion's result is not consulted: the port exists by its module. A library
     // that leaves the buffer alone gives physical port 0.
     alignas(8) uint8_t out[8] = {};

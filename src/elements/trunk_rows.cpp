@@ -18,13 +18,6 @@ namespace {
 
 using namespace port_row_table;
 
-const port_plan *port_plan_of(uint16_t module_type) {
-    for (const port_plan &p : port_plans)
-        for (uint16_t t : p.types)
-            if (t == module_type) return &p;
-    return nullptr;
-}
-
 bool is_trunk_module(uint16_t module_type) {
     for (uint16_t t : trunk_module_types)
         if (t == module_type) return true;
@@ -60,15 +53,9 @@ uint8_t trunk_index_of_port(uint16_t slot, uint16_t port) {
     const port_plan *plan = port_plan_of(type);
     if (plan == nullptr || port >= plan->ports) return no_trunk_port;
 
-    uint8_t b = 0;
-    uint8_t c = 0;
-    switch (plan->split) {
-    case port_split::pairs: b = static_cast<uint8_t>(port / 2); c = static_cast<uint8_t>(port % 2); break;
-    case port_split::c_is_port: c = static_cast<uint8_t>(port); break;
-    case port_split::b_is_port: b = static_cast<uint8_t>(port); break;
-    }
+    const port_name name = port_name_of(*plan, port);
     alignas(8) uint8_t out[8] = {};
-    if (static_cast<int16_t>(db_calc_phy_to_log_port(slot, b, c, out)) != 1) return no_trunk_port;
+    if (static_cast<int16_t>(db_calc_phy_to_log_port(slot, name.b, name.c, out)) != 1) return no_trunk_port;
     if (record_element(out, 0) == 0) return not_a_trunk;
     const uint16_t logical = record_element(out, 1);
     if (logical < first_trunk || logical > last_trunk) return not_a_trunk;

@@ -47,18 +47,20 @@ uint8_t render_amount(run_state &rs, const table_read &read) {
     return read.count;
 }
 
-// Elements 0, 1 and 2 hold day, month and year; put_date takes them year first.
+// The date elements hold day, month and year; put_date takes them year first.
 uint8_t render_date(run_state &rs, const table_read &read) {
-    const uint8_t d[3] = {element_low_byte(read.record, 2), element_low_byte(read.record, 1),
-                          element_low_byte(read.record, 0)};
+    const uint8_t d[3] = {element_low_byte(read.record, date_elements[2]),
+                          element_low_byte(read.record, date_elements[1]),
+                          element_low_byte(read.record, date_elements[0])};
     put_date(rs, d);
     return read.count;
 }
 
-// Elements 1, 2 and 3 hold hours, minutes and seconds.
+// The time elements hold hours, minutes and seconds.
 uint8_t render_time(run_state &rs, const table_read &read) {
-    const uint8_t t[3] = {element_low_byte(read.record, 1), element_low_byte(read.record, 2),
-                          element_low_byte(read.record, 3)};
+    const uint8_t t[3] = {element_low_byte(read.record, time_elements[0]),
+                          element_low_byte(read.record, time_elements[1]),
+                          element_low_byte(read.record, time_elements[2])};
     put_time(rs, t);
     return read.count;
 }

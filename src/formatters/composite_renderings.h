@@ -11,6 +11,11 @@ uint8_t render_amount(run_state &rs, const table_read &read);  // 12 characters 
 uint8_t render_date(run_state &rs, const table_read &read);    // day.month.year in the order of table 9
 uint8_t render_time(run_state &rs, const table_read &read);    // hh:mm:ss
 
+// The elements of a date of table 11 (day, month, year) and of a time of table 15
+// (hours, minutes, seconds); the low byte of each is the part.
+inline constexpr unsigned date_elements[3] = {0, 1, 2};
+inline constexpr unsigned time_elements[3] = {1, 2, 3};
+
 // Keyed entries of the station scan (keyed_entries.cpp).
 uint8_t render_keyed_digits(run_state &rs, const table_read &read);  // digit string in 39 columns
 uint8_t render_keyed_name(run_state &rs, const table_read &read);    // entry number and name

@@ -88,6 +88,9 @@ inline constexpr enumeration two_way_flags[] = {
     {{548},                                                                     {{0, 594}}, plain, text(1311), printed},
 };
 
+// The value an image writes for the other text of a two-way flag.
+inline constexpr uint16_t flag_set_code = 1;
+
 // ---------------------------------------------------------------------------------
 // Two-value tables: 0 and 1 show a text each, other values append nothing
 // ---------------------------------------------------------------------------------
