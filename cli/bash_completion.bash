@@ -5,12 +5,17 @@
 # The command words.
 _kdsprint_commands="report delta textconv check help"
 
-# Each option and the commands it applies to ("*": every command). --color= and
-# --output= complete their value after the "=".
+# Each option and the commands it applies to ("*": every command). --color=,
+# --output=, --directory= and --jobs= complete their value after the "=".
 _kdsprint_option_table=(
     # option      commands
     "-o           report delta"
     "--output=    report delta"
+    "-d           report delta"
+    "--directory= report delta"
+    "--pairs      delta"
+    "-j           report delta"
+    "--jobs=      report delta"
     "--short      report delta"
     "--utf8       report delta"
     "--raw        report delta"
@@ -57,7 +62,7 @@ _kdsprint() {
         if [[ -z $options_ended ]]; then
             case $word in
             --) options_ended=1; continue ;;
-            -o | --output) ((i++)); continue ;;
+            -o | --output | -d | --directory | -j | --jobs) ((i++)); continue ;;
             -?*) continue ;;
             esac
         fi
@@ -72,6 +77,10 @@ _kdsprint() {
     if [[ -z $options_ended ]]; then
         if [[ $prev == -o || $prev == --output ]]; then
             option=--output
+        elif [[ $prev == -d || $prev == --directory ]]; then
+            option=--directory
+        elif [[ $prev == -j || $prev == --jobs ]]; then
+            option=--jobs
         elif [[ $cur == = && $prev == --* ]]; then
             option=$prev cur=
         elif [[ $prev == = ]] && ((COMP_CWORD > 1)); then
@@ -85,6 +94,10 @@ _kdsprint() {
         # Any file but an image: the tool refuses to overwrite one.
         compopt -o filenames 2>/dev/null
         mapfile -t COMPREPLY < <(compgen -f -X '*.[kK][dD][sS]' -- "$cur")
+        ;;
+    --directory)
+        compopt -o filenames 2>/dev/null
+        mapfile -t COMPREPLY < <(compgen -d -- "$cur")
         ;;
     --color)
         mapfile -t COMPREPLY < <(compgen -W "auto always never" -- "$cur")

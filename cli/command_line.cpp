@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -58,6 +60,23 @@ bool set_exit_code(command_line &line, const char *) {
     line.exit_code = true;
     return true;
 }
+bool set_directory(command_line &line, const char *value) {
+    line.directory = value;
+    return *value != '\0';
+}
+bool set_pairs(command_line &line, const char *) {
+    line.pairs = true;
+    return true;
+}
+// -j N: from 1 to 1024 worker processes.
+bool set_jobs(command_line &line, const char *value) {
+    char *end = nullptr;
+    errno = 0;
+    const unsigned long n = std::strtoul(value, &end, 10);
+    if (*value < '0' || *value > '9' || *end != '\0' || errno != 0 || n < 1 || n > 1024) return false;
+    line.jobs = static_cast<unsigned>(n);
+    return true;
+}
 bool ask_help(command_line &line, const char *) {
     line.run = print_help;
     return true;
@@ -75,6 +94,18 @@ constexpr option_spec options[] = {
      "write the report to FILE, replacing it only once the report is whole;\n"
      "without -o, or with -o -, the report goes to standard output"},
     {"--output",    option_value::required, "FILE", report_delta,           decides_target, set_output, ""},
+    {"-d",          option_value::required, "DIR",  report_delta,           decides_target, set_directory,
+     "write one report per image into the folder DIR, as DIR/NAME.txt\n"
+     "(.html with --html, .jsonl with --json; the delta NAME.delta.txt),\n"
+     "NAME being the image's file name without .kds; report then takes\n"
+     "many images, and an image that fails does not stop the others"},
+    {"--directory", option_value::required, "DIR",  report_delta,           decides_target, set_directory, ""},
+    {"--pairs",     option_value::none,     "",     for_delta,              0,              set_pairs,
+     "with -d: OLD and NEW are folders; the delta of each image in NEW\n"
+     "with the image of the same file name in OLD"},
+    {"-j",          option_value::required, "N",    report_delta,           0,              set_jobs,
+     "with -d: render in N worker processes (default: one per core)"},
+    {"--jobs",      option_value::required, "N",    report_delta,           0,              set_jobs, ""},
     {"--short",     option_value::none,     "",     report_delta,           0,              set_short,
      "print the short report: date and time, licence and service codes,\n"
      "system name, abbreviated dialling, feature codes, number format,\n"
@@ -349,7 +380,9 @@ std::string help_text() {
         "\n"
         "Options may stand before or after the images.\n"
         "Exit status: 0 written, 1 the report could not be written, 2 bad usage or a bad image;\n"
-        "delta with --exit-code or -q: 0 the same, 1 different, 2 anything went wrong.\n";
+        "delta with --exit-code or -q: 0 the same, 1 different, 2 anything went wrong;\n"
+        "with -d: 0 every report written, 1 any failed (delta --exit-code: 1 any pair\n"
+        "differed, 2 any failed).\n";
     return help;
 }
 

@@ -28,6 +28,10 @@ struct command_line {
     colour_when colour = colour_when::automatic;  // --color[=WHEN]
     text_choice text = text_choice::automatic;    // --utf8, --raw
     bool exit_code = false;              // --exit-code
+    const char *directory = nullptr;     // -d DIR: one report per image into DIR
+    bool pairs = false;                  // --pairs: the operands are two folders of images
+    unsigned jobs = 0;                   // -j N: worker processes (0: one per core)
+    int output_fd = -1;                  // a run of many: the descriptor the output names
 };
 
 // One bit per command, for the commands an option applies to.
@@ -64,7 +68,7 @@ enum class option_value { none, required, optional };
 // What an option decides; two options given that decide the same exclude each other.
 enum decides : unsigned {
     decides_view = 1u << 0,    // line.view
-    decides_target = 1u << 1,  // where the report goes: -o, or nothing at all (-q)
+    decides_target = 1u << 1,  // where the report goes: -o, -d, or nothing at all (-q)
 };
 
 // An option: its spelling, its value (a required value is the next argument or follows

@@ -1,4 +1,5 @@
 // The commands of the kdsprint tool: one row each.
+#include "batch_run.h"
 #include "check_command.h"
 #include "command_line.h"
 #include "print_commands.h"
@@ -9,18 +10,23 @@ namespace {
 
 // clang-format off
 constexpr command_spec commands[] = {
-    {.word = "report", .bit = for_report, .min_operands = 1, .max_operands = 1,
-     .count_problem = "report takes one image file", .one_stdin = false, .run = run_report,
+    {.word = "report", .bit = for_report, .min_operands = 1, .max_operands = any_count,
+     .count_problem = "report takes one image file", .one_stdin = false,
+     .run = run_report_command,
      .usage = "kdsprint [report] IMAGE [-o FILE] [--short]\n"
-              "                        [--utf8 | --raw | --json | --html | --compact]",
+              "                        [--utf8 | --raw | --json | --html | --compact]\n"
+              "kdsprint report IMAGE... -d DIR [-j N] [options of report]",
      .description = "print the configuration report of the image file IMAGE, in UTF-8 on\n"
                     "standard output (kdsprint IMAGE | grep WORD); a first word that is no\n"
-                    "command but holds /, ends in .kds or names a file is an IMAGE"},
+                    "command but holds /, ends in .kds or names a file is an IMAGE; with\n"
+                    "-d DIR, the report of each IMAGE into DIR"},
     {.word = "delta", .bit = for_delta, .min_operands = 2, .max_operands = 2,
-     .count_problem = "delta takes two image files, OLD and NEW", .one_stdin = true, .run = run_delta,
+     .count_problem = "delta takes two image files, OLD and NEW", .one_stdin = true, .run = run_delta_command,
      .usage = "kdsprint delta OLD NEW [-o FILE] [--short] [--utf8 | --raw]\n"
-              "                       [--color[=WHEN] | --html | --json | --stat] [--exit-code] [-q]",
-     .description = "print the lines in which the reports of OLD and NEW differ"},
+              "                       [--color[=WHEN] | --html | --json | --stat] [--exit-code] [-q]\n"
+              "kdsprint delta --pairs OLD_DIR NEW_DIR -d DIR [-j N] [options of delta]",
+     .description = "print the lines in which the reports of OLD and NEW differ; with\n"
+                    "--pairs and -d DIR, the delta of each pair of images into DIR"},
     {.word = "textconv", .bit = for_textconv, .min_operands = 1, .max_operands = 1,
      .count_problem = "textconv takes one image file", .one_stdin = false, .run = run_textconv,
      .usage = "kdsprint textconv IMAGE",

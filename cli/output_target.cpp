@@ -67,12 +67,12 @@ int advise_redirection(const output_target &target, const char *refusal, const c
 // Create the temporary file in the target's folder: unnamed where the file system
 // allows, else under a temporary name. A file that replaces `existing` takes its owner
 // and permission bits; a new one those a new file would get.
-int create_temporary(output_target &target, const struct stat *existing) {
+int create_temporary(output_target &target, const struct stat *existing, bool named) {
     int fd = -1;
     errno = EOPNOTSUPP;
     // An unnamed file is given its name through /proc where the kernel does not let a
     // user link a descriptor.
-    if (access("/proc/self/fd", X_OK) == 0) fd = openat(target.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (!named && access("/proc/self/fd", X_OK) == 0) fd = openat(target.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
         fd = create_named(target.folder, target.temp_name);
     if (fd < 0) {
@@ -110,8 +110,8 @@ int move_into_place(output_target &target) {
     if (close(fd) != 0) return cannot("write", target.shown, errno);
     if (renameat(target.folder, target.temp_name.c_str(), target.folder, target.name.c_str()) != 0)
         return cannot("replace", target.shown, errno);
+    release_name(target.temp_name);
     target.temp_name.clear();
-    release_name();
     // Make the rename itself lasting; a folder that cannot be synced is no failure.
     int dir = openat(target.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -123,16 +123,47 @@ int move_into_place(output_target &target) {
 
 }  // namespace
 
+int folder_set::keep(int folder) {
+    struct stat status {};
+    if (fstat(folder, &status) != 0) {
+        open.push_back({file_identity{}, folder});
+        return folder;
+    }
+    for (const auto &[identity, fd] : open)
+        if (identity == identity_of(status)) {
+            close(folder);
+            return fd;
+        }
+    open.push_back({identity_of(status), folder});
+    return folder;
+}
+
+folder_set::~folder_set() {
+    for (const auto &kept : open) close(kept.second);
+}
+
 output_target::~output_target() {
     if (fd >= 0 && kind != target_kind::descriptor) close(fd);
-    if (!temp_name.empty()) unlinkat(folder, temp_name.c_str(), 0);
-    release_name();
-    if (folder >= 0) close(folder);
+    if (!temp_name.empty()) {
+        unlinkat(folder, temp_name.c_str(), 0);
+        release_name(temp_name);
+    }
+    if (folder >= 0 && !folder_shared) close(folder);
 }
 
 bool names_standard_output(const char *name) { return name == nullptr || is_stdin_operand(name); }
 
+int use_output_descriptor(const char *shown, int fd, output_target &target) {
+    target.shown = shown;
+    return use_descriptor(target, fd, {});
+}
+
 int prepare_output(const char *name, std::span<const file_identity> inputs, output_target &target) {
+    return prepare_output(name, inputs, target, nullptr);
+}
+
+int prepare_output(const char *name, std::span<const file_identity> inputs, output_target &target,
+                   folder_set *shared) {
     if (names_standard_output(name)) {
         target.shown = "standard output";
         return use_descriptor(target, STDOUT_FILENO, inputs);
@@ -142,6 +173,10 @@ int prepare_output(const char *name, std::span<const file_identity> inputs, outp
     if (int status = find_target(name, found); status != exit_ok) return status;
     target.folder = found.folder;
     target.name = found.name;
+    if (shared != nullptr) {
+        target.folder = shared->keep(found.folder);
+        target.folder_shared = true;
+    }
     if (found.descriptor >= 0) return use_descriptor(target, found.descriptor, inputs);
     const struct stat &status = found.status;
     if (found.exists && is_input(status, inputs)) return refuse_input(name);
@@ -164,7 +199,7 @@ int prepare_output(const char *name, std::span<const file_identity> inputs, outp
             return advise_redirection(target, "refusing to replace", "it belongs to another user and would become yours",
                                       exit_usage);
     }
-    return create_temporary(target, found.exists ? &status : nullptr);
+    return create_temporary(target, found.exists ? &status : nullptr, shared != nullptr);
 }
 
 int finish_output(output_target &target, bool written, int reason) {

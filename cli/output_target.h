@@ -16,6 +16,8 @@
 
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "file_identity.h"
 
@@ -30,6 +32,7 @@ struct output_target {
     std::string name;       // the replaced file's name in that folder
     std::string temp_name;  // the temporary file's name in that folder, once it has one
     int fd = -1;            // where the report is written; a descriptor target is not closed
+    bool folder_shared = false;  // the folder belongs to a folder_set, which closes it
 
     output_target() = default;
     output_target(const output_target &) = delete;
@@ -44,6 +47,29 @@ bool names_standard_output(const char *name);
 // file that is one of `inputs` is refused. Returns exit_ok, or the exit status after
 // saying why not.
 int prepare_output(const char *name, std::span<const file_identity> inputs, output_target &target);
+
+// The folders of the targets of a run of many reports, each opened once (a path only),
+// so that a run holds one descriptor per folder and not per report.
+struct folder_set {
+    std::vector<std::pair<file_identity, int>> open;
+
+    folder_set() = default;
+    folder_set(const folder_set &) = delete;
+    folder_set &operator=(const folder_set &) = delete;
+    ~folder_set();
+    // The descriptor of `folder`'s folder in the set: `folder` itself when it is new,
+    // else the one the set holds (and `folder` is closed).
+    int keep(int folder);
+};
+
+// As prepare_output, for a run of many reports: the folder is taken into `shared`, and a
+// temporary file is named from the start, so that a worker process opens it by name.
+int prepare_output(const char *name, std::span<const file_identity> inputs, output_target &target,
+                   folder_set *shared);
+
+// Write through `fd`, a descriptor given open for writing (a target that a run of many
+// reports set up), naming it `shown` in messages.
+int use_output_descriptor(const char *shown, int fd, output_target &target);
 
 // Once the report is written to fd: sync the temporary file and put it in place, or
 // close the file written in place. `written` says whether the report was written whole

@@ -43,7 +43,9 @@ bool utf8_text(const command_line &line) {
 template <typename Write>
 int write_output(const command_line &line, std::span<const file_identity> inputs, text_form form, Write write) {
     output_target target;
-    if (int status = prepare_output(line.output, inputs, target); status != exit_ok) return status;
+    const int prepared = line.output_fd >= 0 ? use_output_descriptor(line.output, line.output_fd, target)
+                                             : prepare_output(line.output, inputs, target);
+    if (prepared != exit_ok) return prepared;
     text_output out;
     start_text_output(out, target.fd, form);
     bool written = write(out);

@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 namespace kds_cli {
 
@@ -28,9 +31,15 @@ constexpr int ending_signals[] = {
 #endif
 };
 
-char pending_name[32];
-int pending_folder = -1;
-volatile std::sig_atomic_t pending = 0;
+// The names given and not yet released, each with its folder; a run of many reports
+// holds one per report. Changed only under blocked signals.
+struct pending_entry {
+    int folder;
+    char name[32];
+};
+std::vector<pending_entry> pending_names;
+volatile std::sig_atomic_t pending = 0;  // how many of pending_names a signal removes
+char fresh[32];                           // the name being tried
 struct sigaction previous[NSIG];  // the actions that the handler stands in for
 bool guarded[NSIG];
 
@@ -42,7 +51,7 @@ bool is_fault(int sig, const siginfo_t *info) {
 
 void remove_pending(int sig, siginfo_t *info, void *) {
     int saved = errno;
-    if (pending) unlinkat(pending_folder, pending_name, 0);
+    for (std::sig_atomic_t i = 0; i < pending; ++i) unlinkat(pending_names[i].folder, pending_names[i].name, 0);
     pending = 0;
     sigaction(sig, &previous[sig], nullptr);
     if (!is_fault(sig, info)) raise(sig);
@@ -75,7 +84,7 @@ void guard_signals() {
 constexpr char name_letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int name_tries = 100;
 
-// Write ".kdsprint-" and six random letters into pending_name.
+// Write ".kdsprint-" and six random letters into fresh.
 void fresh_name() {
     unsigned char random[6];
     if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
@@ -87,7 +96,7 @@ void fresh_name() {
     char letters[sizeof random + 1];
     for (std::size_t i = 0; i < sizeof random; ++i) letters[i] = name_letters[random[i] % (sizeof name_letters - 1)];
     letters[sizeof random] = '\0';
-    std::snprintf(pending_name, sizeof pending_name, ".kdsprint-%s", letters);
+    std::snprintf(fresh, sizeof fresh, ".kdsprint-%s", letters);
 }
 
 // Give a file a fresh name in `folder` by `make(name)`, which fails with EEXIST for a
@@ -101,14 +110,17 @@ bool make_named(int folder, std::string &name, Make make) {
     bool made = false;
     for (int tries = 0; tries < name_tries && !made; ++tries) {
         fresh_name();
-        made = make(pending_name);
+        made = make(fresh);
         if (!made && errno != EEXIST) break;
     }
     int reason = errno;
     if (made) {
-        name = pending_name;
-        pending_folder = folder;
-        pending = 1;
+        name = fresh;
+        pending_entry entry{.folder = folder, .name = {}};
+        std::memcpy(entry.name, fresh, sizeof fresh);
+        pending_names.resize(static_cast<std::size_t>(pending));
+        pending_names.push_back(entry);
+        pending = static_cast<std::sig_atomic_t>(pending_names.size());
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
     errno = reason;
@@ -119,30 +131,46 @@ bool make_named(int folder, std::string &name, Make make) {
 
 int create_named(int folder, std::string &name) {
     int fd = -1;
-    make_named(folder, name, [&](const char *fresh) {
-        fd = openat(folder, fresh, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    make_named(folder, name, [&](const char *try_name) {
+        fd = openat(folder, try_name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         return fd >= 0;
     });
     return fd;
 }
 
 bool link_named(int folder, int fd, std::string &name) {
-    return make_named(folder, name, [&](const char *fresh) {
-        if (linkat(fd, "", folder, fresh, AT_EMPTY_PATH) == 0) return true;
+    return make_named(folder, name, [&](const char *try_name) {
+        if (linkat(fd, "", folder, try_name, AT_EMPTY_PATH) == 0) return true;
         if (errno == EEXIST) return false;
         // Without the right to link a descriptor, through its name in /proc.
         char path[32];
         std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-        return linkat(AT_FDCWD, path, folder, fresh, AT_SYMLINK_FOLLOW) == 0;
+        return linkat(AT_FDCWD, path, folder, try_name, AT_SYMLINK_FOLLOW) == 0;
     });
 }
 
-void release_name() {
+void release_name(const std::string &name) {
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    for (std::size_t i = static_cast<std::size_t>(pending); i-- > 0;)
+        if (name == pending_names[i].name) {
+            pending_names[i] = pending_names[static_cast<std::size_t>(pending) - 1];
+            pending = pending - 1;
+            break;
+        }
+    const bool none_left = pending == 0;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (none_left) release_names();
+}
+
+void release_names() {
     pending = 0;
     each_ending_signal([](int sig) {
         if (guarded[sig]) sigaction(sig, &previous[sig], nullptr);
         guarded[sig] = false;
     });
+    pending_names.clear();
 }
 
 }  // namespace kds_cli
