@@ -11,7 +11,7 @@ namespace {
 // clang-format off
 constexpr command_spec commands[] = {
     {.word = "report", .bit = for_report, .min_operands = 1, .max_operands = any_count,
-     .count_problem = "report takes one image file", .one_stdin = false,
+     .count_problem = "report takes one image file, or with -d DIR one or more", .one_stdin = false,
      .run = run_report_command,
      .usage = "kdsprint [report] IMAGE [-o FILE] [--short]\n"
               "                        [--utf8 | --raw | --json | --html | --compact]\n"

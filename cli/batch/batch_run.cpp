@@ -122,7 +122,7 @@ int run_batch(const command_line &line) {
 int run_report_command(const command_line &line) {
     if (int status = check_batch_options(line); status != exit_ok) return status;
     if (line.directory != nullptr) return run_batch(line);
-    if (line.operands.size() != 1) return usage_error("report takes one image file");
+    if (line.operands.size() != 1) return usage_error("report takes one image file, or with -d DIR one or more");
     return run_report(line);
 }
 

@@ -93,7 +93,7 @@ TEST(Batch, EachRunWritesItsFilesAndCountsThem) {
         {"ln a.kds out/a.txt; $K report a.kds b.kds -d out", 1, "report", {"a.txt", "b.txt"}, "1 written, 1 failed",
          {"kdsprint: out/a.txt is one of the images; refusing to overwrite it"}},
         // usage
-        {"$K report a.kds b.kds", 2, "", {}, "", {"report takes one image file"}},
+        {"$K report a.kds b.kds", 2, "", {}, "", {"report takes one image file, or with -d DIR one or more"}},
         {"$K report a.kds -j 2", 2, "", {}, "", {"-j applies only with -d DIR"}},
         {"$K report a.kds -d out -j 0", 2, "", {}, "", {"'0' is not a value of -j"}},
         {"$K delta a.kds c.kds -d out", 2, "", {}, "", {"delta with -d DIR takes --pairs OLD_DIR NEW_DIR"}},

@@ -86,8 +86,8 @@ TEST(Cli, UsageErrorIsOneLineNamingTheProblem) {
     const usage_case cases[] = {
         {"", "no command given"},
         {"print " + sample, "unknown command print"},
-        {"report", "report takes one image file"},
-        {"report " + sample + " " + sample, "report takes one image file"},
+        {"report", "report takes one image file, or with -d DIR one or more"},
+        {"report " + sample + " " + sample, "report takes one image file, or with -d DIR one or more"},
         {"delta " + sample, "delta takes two image files, OLD and NEW"},
         {"help extra", "help takes no operands"},
         {"report " + sample + " -o", "-o needs a value"},
@@ -165,7 +165,7 @@ TEST(Cli, CommandLineAsPeopleTypeIt) {
         {"$K - < office.kds", 0, report},
         {"$K ./report", 0, report},
         {"$K notes", 0, report},
-        {"$K report", 2, "kdsprint: report takes one image file" + try_help},
+        {"$K report", 2, "kdsprint: report takes one image file, or with -d DIR one or more" + try_help},
         // A first word that holds "/", ends in .kds or names a file is an image, even
         // one that is not there; any other word that is no command is a usage error.
         {"$K nothing.kds", 2, "kdsprint: nothing.kds: No such file or directory\n"},
@@ -183,7 +183,7 @@ TEST(Cli, CommandLineAsPeopleTypeIt) {
         {"$K report -- -a.kds", 0, report},
         {"$K -- -a.kds", 0, report},
         {"$K report -a.kds", 2, "kdsprint: unknown option -a.kds" + try_help},
-        {"$K report -- office.kds --short", 2, "kdsprint: report takes one image file" + try_help},
+        {"$K report -- office.kds --short", 2, "kdsprint: report takes one image file, or with -d DIR one or more" + try_help},
         // The delta report below its title, as the library writes it.
         {"$K delta --raw office.kds changed.kds | tail -n +3", 0, golden_delta.substr(golden_delta.find("\r\n", 2) + 2)},
         // --exit-code: 0 the same, 1 different, 2 trouble; the first lines do not count.
