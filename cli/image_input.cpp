@@ -2,8 +2,10 @@
 #include "image_input.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -13,17 +15,23 @@ namespace kds_cli {
 
 namespace {
 
-// Read everything from `fd` into `text`; false with errno set on a read error.
-bool read_all(int fd, std::string &text) {
-    char block[65536];
+// Read everything from `fd` into `text`; false with errno set on a read error. The
+// bytes are read straight into the text, whose first room is the file's size as fstat
+// saw it (`expected`, 0 for a pipe) and a byte more, so that the read that finds the end
+// needs no more room; the room doubles while more comes. No block of the size of an
+// image stands between the file and the text, each page of which costs a run a fault.
+bool read_all(int fd, std::string &text, std::size_t expected) {
+    std::size_t used = 0;
+    text.resize(std::max<std::size_t>(expected + 1, 4096));
     for (;;) {
-        ssize_t n = read(fd, block, sizeof block);
-        if (n == 0) return true;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
+        if (used == text.size()) text.resize(2 * text.size());
+        ssize_t n = read(fd, text.data() + used, text.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            text.resize(used);
+            return n == 0;
         }
-        text.append(block, static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
 }
 
@@ -37,7 +45,7 @@ bool read_image_file(const char *operand, std::string &text, file_identity &sour
     bool from_stdin = is_stdin_operand(operand);
     int fd = from_stdin ? STDIN_FILENO : open(operand, O_RDONLY | O_CLOEXEC);
     struct stat status {};
-    bool read_ok = fd >= 0 && fstat(fd, &status) == 0 && read_all(fd, text);
+    bool read_ok = fd >= 0 && fstat(fd, &status) == 0 && read_all(fd, text, S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0);
     int reason = errno;
     if (fd >= 0 && !from_stdin) close(fd);
     if (!read_ok) {
