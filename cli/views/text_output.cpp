@@ -10,8 +10,9 @@ namespace kds_cli {
 namespace {
 
 // Text is written once a block of it is held; the room held beside it takes the
-// conversion of any report line that fills the block.
-constexpr std::size_t block_size = 32768;
+// conversion of any report line that fills the block. 16 KB: every page of the block
+// costs a run a page fault, and a larger block saves fewer write calls than that costs.
+constexpr std::size_t block_size = 16384;
 constexpr std::size_t held_room = 2 * block_size;
 
 bool write_all(int fd, const char *p, std::size_t n) {
