@@ -5,6 +5,7 @@
 #include "captions/caption_table.h"
 #include "captions/captions.h"
 #include "captions/layout_steps.h"
+#include "captions/step_pool.h"
 #include "output/cell_recorder.h"
 #include "run/feature_flags.h"
 
@@ -22,15 +23,11 @@ struct caption_steps {
     uint8_t flag;
 };
 
-// The caption rows as a run reads them: the steps of every row in one array, and each
-// row's compositions named by their place in it, made at compile time from the caption
-// table. Places are numbers, not pointers, so the loader writes none of it at start, as
-// it would every page of the table's lists.
+// The caption rows as a run reads them (see step_pool.h): both compositions of every
+// row by place, made at compile time from the caption table.
 struct caption_place {
-    uint16_t first_at;
-    uint16_t first_count;
-    uint16_t later_at;
-    uint16_t later_count;
+    step_place first;
+    step_place later;
     uint8_t flag;
 };
 
@@ -39,26 +36,18 @@ constexpr std::size_t caption_step_count() {
     for (const caption_table::caption_row &row : caption_table::caption_rows) n += row.first.size() + row.later.size();
     return n;
 }
-static_assert(caption_step_count() < 0x10000);
 
 struct caption_layout {
-    std::array<step, caption_step_count()> steps{};
+    step_pool<caption_step_count()> pool;
     std::array<caption_place, std::size(caption_table::caption_rows)> rows{};
 };
 
 constexpr caption_layout make_caption_layout() {
     caption_layout layout;
-    std::size_t at = 0;
-    auto place = [&](const steps &s) {
-        for (const step &st : s) layout.steps[at++] = st;
-        return static_cast<uint16_t>(at - s.size());
-    };
-    for (std::size_t i = 0; i < std::size(caption_table::caption_rows); ++i) {
+    for (std::size_t i = 0; i < layout.rows.size(); ++i) {
         const caption_table::caption_row &row = caption_table::caption_rows[i];
-        const uint16_t first_at = place(row.first);
-        const uint16_t later_at = place(row.later);
-        layout.rows[i] = {first_at, static_cast<uint16_t>(row.first.size()), later_at,
-                          static_cast<uint16_t>(row.later.size()), row.flag};
+        const step_place first = layout.pool.add(row.first);
+        layout.rows[i] = {first, layout.pool.add(row.later), row.flag};
     }
     return layout;
 }
@@ -74,9 +63,8 @@ caption_steps caption_of(uint16_t e, uint16_t r) {
         c.count = 1;
     } else if (entry.kind == caption_kind::row) {
         const caption_place &row = caption_layouts.rows[entry.arg];
-        const bool later = r != 0 && row.later_count != 0;
-        c = {idx_none, caption_layouts.steps.data() + (later ? row.later_at : row.first_at),
-             later ? row.later_count : row.first_count, row.flag};
+        const step_place s = r != 0 && row.later.count != 0 ? row.later : row.first;
+        c = {idx_none, caption_layouts.pool.first(s), s.count, row.flag};
     }
     return c;
 }
