@@ -820,9 +820,17 @@ accs_image *accs_load_image(const char *path, char *err, size_t err_size) {
         std::string text;
         char block[65536];
         std::size_t n;
-        while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
+        // At most one byte past the largest image, the text growing no further than that.
+        constexpr std::size_t most = ACCS_MAX_IMAGE_BYTES + 1;
+        while (text.size() < most && (n = std::fread(block, 1, sizeof block, f)) > 0) {
+            n = std::min(n, most - text.size());
+            if (text.size() + n > text.capacity()) text.reserve(std::min(most, 2 * (text.size() + n)));
+            text.append(block, n);
+        }
         if (std::ferror(f)) {
             kds::accs::write_message(err, err_size, path, std::strerror(errno));
+        } else if (text.size() > ACCS_MAX_IMAGE_BYTES) {
+            kds::accs::write_message(err, err_size, path, ACCS_TOO_LARGE_MESSAGE);
         } else {
             image = kds::accs::parse_text(text, path, err, err_size, nullptr);
         }

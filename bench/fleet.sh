@@ -79,8 +79,8 @@ night_job() {
         "$tool" report "$today/$name" -o "$text" || report=$?
         "$tool" delta --exit-code "$yesterday/$name" "$today/$name" -o "$changes" || delta=$?
     else
-        "$tool" report "$today/$name" >"$text" || report=$?
-        "$tool" delta --exit-code "$yesterday/$name" "$today/$name" >"$changes" || delta=$?
+        "$tool" report --raw "$today/$name" >"$text" || report=$?
+        "$tool" delta --raw --exit-code "$yesterday/$name" "$today/$name" >"$changes" || delta=$?
     fi
     if [ "$report" -ne 0 ] || [ "$delta" -gt 1 ]; then
         echo "$name trouble"

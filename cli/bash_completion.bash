@@ -82,8 +82,9 @@ _kdsprint() {
     fi
     case $option in
     --output)
+        # Any file but an image: the tool refuses to overwrite one.
         compopt -o filenames 2>/dev/null
-        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -f -X '*.[kK][dD][sS]' -- "$cur")
         ;;
     --color)
         mapfile -t COMPREPLY < <(compgen -W "auto always never" -- "$cur")

@@ -7,6 +7,7 @@
 
 #include "image_check.h"
 #include "image_input.h"
+#include "message_text.h"
 #include "messages.h"
 
 namespace kds_cli {
@@ -25,11 +26,11 @@ int run_check(const command_line &line) {
         say_load_errors(label, c.errors);
         if (line.view != view::quiet)
             for (const check_finding &f : c.findings)
-                std::printf("%s\n", finding_text(label, f, severity::warning).c_str());
+                std::printf("%s\n", shown_text(finding_text(label, f, severity::warning)).c_str());
         status = std::max(status, c.status);
     }
-    std::fflush(stdout);
-    return status;
+    // Findings that could not be written are trouble, not a finding.
+    return standard_output_written("the findings") ? status : check_not_loaded;
 }
 
 }  // namespace kds_cli

@@ -2,6 +2,7 @@
 // commands, and the help text made from both tables.
 #include "command_line.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace {
 
 int print_version(const command_line &) {
     std::printf("kdsprint %s\n", KDS_VERSION);
-    return exit_ok;
+    return standard_output_written("the version") ? exit_ok : exit_failed;
 }
 
 // ---------------------------------------------------------------------------------
@@ -95,12 +96,14 @@ constexpr option_spec options[] = {
      "rows that show no value, each run of them one line that names its\n"
      "rows, runs of empty lines as one"},
     {"--utf8",      option_value::none,     "",     report_delta,           0,              set_text<text_choice::utf8>,
-     "write the text in UTF-8: the report with LF alone at each line end and\n"
-     "no white space before it; the delta with its line ends and spaces kept"},
+     "write the text in UTF-8 (the default on standard output; with -o FILE too):\n"
+     "the report with LF alone at each line end and no white space before it,\n"
+     "the delta with its line ends and spaces kept; control characters from an\n"
+     "image or a file name as U+FFFD"},
     {"--raw",       option_value::none,     "",     report_delta,           0,              set_text<text_choice::raw>,
-     "write the report's own bytes (ISO 8859-1, CR LF line ends); the default\n"
-     "unless standard output is a terminal and the locale's charset is UTF-8\n"
-     "(--utf8 and --raw leave the colour view, the pages, JSON and --compact\n"
+     "write the report's own bytes (ISO 8859-1, CR LF line ends), as -o FILE\n"
+     "does by default (on a terminal, control characters from the image as ?;\n"
+     "--utf8 and --raw leave the colour view, the pages, JSON and --compact\n"
      "as they are)"},
     {"--stat",      option_value::none,     "",     for_delta,              decides_view,   set_view<view::stat>,
      "write one line per heading group with a difference, how many of its\n"
@@ -156,12 +159,19 @@ const command_spec *find_command(std::string_view word) {
     return nullptr;
 }
 
-// The command that the first word names: a command word is that command; an image,
-// standard input ("-") or any other existing file is the image of a report.
+// The command that the first word names: a command word is that command; standard
+// input ("-"), a word that holds "/" or ends in ".kds" (in any case), and any other
+// existing file are the image of a report, so that a misspelt image file is named as
+// missing rather than as an unknown command.
 const command_spec *command_of_first_word(const char *word) {
     if (const command_spec *c = find_command(word)) return c;
+    const std::string_view w(word);
+    constexpr std::string_view image_ending = ".kds";
+    const bool image_name = w.size() > image_ending.size() &&
+                            strcasecmp(word + w.size() - image_ending.size(), image_ending.data()) == 0;
     struct stat status {};
-    if (is_stdin_operand(word) || stat(word, &status) == 0) return find_command("report");
+    if (is_stdin_operand(word) || image_name || w.find('/') != std::string_view::npos || stat(word, &status) == 0)
+        return find_command("report");
     return nullptr;
 }
 
@@ -345,7 +355,7 @@ std::string help_text() {
 
 int print_help(const command_line &) {
     std::fputs(help_text().c_str(), stdout);
-    return exit_ok;
+    return standard_output_written("the help") ? exit_ok : exit_failed;
 }
 
 }  // namespace kds_cli

@@ -13,8 +13,9 @@ constexpr command_spec commands[] = {
      .count_problem = "report takes one image file", .one_stdin = false, .run = run_report,
      .usage = "kdsprint [report] IMAGE [-o FILE] [--short]\n"
               "                        [--utf8 | --raw | --json | --html | --compact]",
-     .description = "print the configuration report of the image file IMAGE; an IMAGE\n"
-                    "in the place of the command is its report (./report names a file)"},
+     .description = "print the configuration report of the image file IMAGE, in UTF-8 on\n"
+                    "standard output (kdsprint IMAGE | grep WORD); a first word that is no\n"
+                    "command but holds /, ends in .kds or names a file is an IMAGE"},
     {.word = "delta", .bit = for_delta, .min_operands = 2, .max_operands = 2,
      .count_problem = "delta takes two image files, OLD and NEW", .one_stdin = true, .run = run_delta,
      .usage = "kdsprint delta OLD NEW [-o FILE] [--short] [--utf8 | --raw]\n"
@@ -27,7 +28,7 @@ constexpr command_spec commands[] = {
                     "that does not load gives one line with the reason, then the first\n"
                     "2000 lines of the file's text (exit 0)"},
     {.word = "check", .bit = for_check, .min_operands = 1, .max_operands = any_count,
-     .count_problem = "check takes one or more image files", .one_stdin = false, .run = run_check,
+     .count_problem = "check takes one or more image files", .one_stdin = true, .run = run_check,
      .usage = "kdsprint check IMAGE... [-q]",
      .description = "list, as FILE:LINE:COLUMN: what, what the image files set that the\n"
                     "report never reads or cannot show as meant: records of tables or\n"

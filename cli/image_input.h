@@ -30,6 +30,10 @@ struct loaded_image {
     ~loaded_image() { accs_free_image(image); }
 };
 
+// Whether the file at `path` is an image file: its first line (after a byte order mark)
+// is an image header.
+bool is_image_file(const char *path);
+
 // Read the whole image file named by `operand`, or standard input for "-", into `text`
 // and note its identity. On failure writes the message (file and reason) and returns false.
 bool read_image_file(const char *operand, std::string &text, file_identity &source);

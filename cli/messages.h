@@ -20,10 +20,14 @@ inline constexpr int exit_trouble = 2;
 void say(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Write a message that names its own place ("FILE:LINE:COLUMN: error: ...") as one line
-// on standard error, as it stands.
+// on standard error, without the "kdsprint: " prefix; control characters show as escapes.
 void say_as_is(const std::string &line);
 
 // The same as say, followed by "; try 'kdsprint --help'"; returns exit_usage.
 int usage_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Flush standard output; when what was written there (`what`: "the help") could not be
+// written, say so with the system's reason and return false.
+bool standard_output_written(const char *what);
 
 }  // namespace kds_cli

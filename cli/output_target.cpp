@@ -145,6 +145,10 @@ int prepare_output(const char *name, std::span<const file_identity> inputs, outp
     if (found.descriptor >= 0) return use_descriptor(target, found.descriptor, inputs);
     const struct stat &status = found.status;
     if (found.exists && is_input(status, inputs)) return refuse_input(name);
+    if (found.exists && S_ISREG(status.st_mode) && is_image_file(name)) {
+        say("%s is an image file; refusing to overwrite it", name);
+        return exit_usage;
+    }
     if (found.exists && !S_ISREG(status.st_mode)) {
         target.kind = target_kind::in_place;
         target.fd = openat(target.folder, target.name.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "delta_views.h"
 #include "image_check.h"
 #include "image_input.h"
+#include "message_text.h"
 #include "messages.h"
 #include "output_target.h"
 #include "report_views.h"
@@ -24,9 +26,16 @@ namespace {
 
 int print_mode(const command_line &line) { return line.short_report ? 1 : 0; }
 
+// The report's own bytes hold control characters of an image's values as they are: a
+// name with CR LF can make a line of its own. Say so, once for the image.
+void say_raw_controls(const char *operand) {
+    say("%s: values of the image hold control characters, written as they are; 'kdsprint check %s' lists them",
+        operand_label(operand), operand);
+}
+
 // Whether the plain text goes out in UTF-8 (--utf8, --raw, or decided by the output).
 bool utf8_text(const command_line &line) {
-    return utf8_wanted(line.text, !names_standard_output(line.output), isatty(STDOUT_FILENO) == 1, locale_charset);
+    return utf8_wanted(line.text, !names_standard_output(line.output));
 }
 
 // Set up the target of -o, let `write` write the text in `form` to it, and finish the
@@ -66,10 +75,15 @@ int run_report(const command_line &line) {
                 return write_report_view(line.view, print_mode(line), image.image, line.operands[0], stream);
             });
         });
-    const text_form form = utf8_text(line) ? text_form::utf8_lines : text_form::report_bytes;
-    return write_output(line, inputs, form, [&](text_output &out) {
-        return kds::print_report_to_sink(print_mode(line), image.image, report_text_sink(out));
+    const text_form form = utf8_text(line) ? text_form::utf8_lines : text_form::raw_text;
+    bool raw_controls = false;
+    const int status = write_output(line, inputs, form, [&](text_output &out) {
+        const int written = kds::print_report_to_sink(print_mode(line), image.image, report_text_sink(out));
+        raw_controls = out.raw_controls;
+        return written;
     });
+    if (raw_controls) say_raw_controls(line.operands[0]);
+    return status;
 }
 
 namespace {
@@ -97,11 +111,17 @@ int run_delta(const command_line &line) {
     // The views keep their own charset; the delta report converts its charset only, as
     // its line ends and spaces tell its line forms apart.
     const text_form form =
-        shown == view::plain && utf8_text(line) ? text_form::utf8_charset : text_form::report_bytes;
-    // An image from standard input is named "-" in the title, with no date and time.
+        shown != view::plain ? text_form::report_bytes
+        : utf8_text(line)    ? text_form::utf8_charset
+                             : text_form::raw_text;
+    // An image from standard input is named "-" in the title, its date and time left blank.
+    // The title names the files with their control characters as '?', so that a name
+    // cannot act on a terminal or split the title.
+    const std::string old_title = name_in_title(old_name), new_title = name_in_title(new_name);
+    kds::delta_form plain{.old_title = old_title.c_str(), .new_title = new_title.c_str()};
     auto compare_into = [&](std::FILE *stream) {
         return write_delta_view(shown, print_mode(line), old_image.image, new_image.image, old_name, new_name, stream,
-                                tally);
+                                tally, plain);
     };
     int status = exit_ok;
     if (shown == view::quiet) {
@@ -111,8 +131,16 @@ int run_delta(const command_line &line) {
         }
     } else {
         const file_identity inputs[] = {old_image.source, new_image.source};
-        status = write_output(line, inputs, form,
-                              [&](text_output &out) { return write_stream(out, compare_into); });
+        status = write_output(line, inputs, form, [&](text_output &out) {
+            // Text for a terminal or in UTF-8 tells the delta report's line ends from a name's.
+            plain.value_line_ends_masked = out.form != text_form::report_bytes;
+            return write_stream(out, compare_into);
+        });
+        if (shown == view::plain && form == text_form::raw_text) {
+            if (tally.old_controls) say_raw_controls(old_name);
+            if (tally.new_controls && (!tally.old_controls || std::strcmp(old_name, new_name) != 0))
+                say_raw_controls(new_name);
+        }
     }
     return delta_exit_status(line.exit_code || line.view == view::quiet, status, reports_differ(tally));
 }

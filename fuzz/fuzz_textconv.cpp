@@ -1,7 +1,8 @@
 // Fuzz target: any bytes as an image file given to textconv, which git shows in place of
 // the file: the full report as UTF-8 text (as --utf8 writes it) for an image that loads,
 // else the reason it does not load and the file's own text. Whatever the file holds,
-// the text is well-formed UTF-8 whose only control character is its LF line ends; the
+// the text is well-formed UTF-8 whose only control character is its LF line ends (the
+// text of a file that does not load holds no tab either); the
 // report's lines carry no white space at their ends.
 #include <cstdint>
 #include <string>
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const char *what = loads ? "textconv report" : "textconv of an image that does not load";
     kds_fuzz::check_view_text(text, true, {kds_fuzz::line_ends::lf, false}, what);
     if (!loads && !text.starts_with("image does not load: ")) kds_fuzz::fail("%s: no reason first", what);
+    if (!loads && text.find('\t') != std::string::npos) kds_fuzz::fail("%s: a tab", what);
     for (std::size_t end = text.find('\n'); loads && end != std::string::npos; end = text.find('\n', end + 1))
         if (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
             kds_fuzz::fail("%s: a line with white space at its end", what);

@@ -69,7 +69,8 @@ KDSPRINT_EXPORT int PrintKDS(int mode, void *db, const char *report_name);
  * may a name whose file cannot be found or that is "-" (standard input):
  *   old_name null: the title shows an empty name without date and time;
  *   new_name null: the title shows old_name again, with the current date and time;
- *   a file that cannot be found, or "-": its name without date and time.
+ *   a file that cannot be found, or "-": its name with the date and time left blank,
+ *   "- ( )".
  * report_name: the path of the delta report file; must not be null (EINVAL). */
 KDSPRINT_EXPORT int PrintDeltaKDS(int mode, void *old_db, void *new_db, const char *old_name,
                                   const char *new_name, const char *report_name);

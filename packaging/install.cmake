@@ -11,8 +11,8 @@
 #   share/kdsprint/samples/            the sample images, the template among them
 #   share/bash-completion/completions/kdsprint   bash completion of the tool
 # The tree is relocatable: every library and the tool find the others through a
-# RUNPATH relative to themselves, and the package files locate the prefix from where
-# they stand.
+# RUNPATH relative to themselves, and the CMake package locates the prefix from where it
+# stands; kdsprint.pc names the prefix the tree was installed to.
 include(CMakePackageConfigHelpers)
 
 set(kds_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/kdsprint)
@@ -41,13 +41,21 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/kdsprintConfigVersion.cma
 install(FILES ${PROJECT_BINARY_DIR}/kdsprintConfig.cmake ${PROJECT_BINARY_DIR}/kdsprintConfigVersion.cmake
         DESTINATION ${kds_package_dir})
 
-# pkg-config: the prefix is found from the place of the .pc file.
+# pkg-config: kdsprint.pc is written when the tree is installed, with the plain paths of
+# the prefix it is installed to (cmake --install --prefix, or the Debian package's /usr);
+# an archive, which may be unpacked anywhere, finds its prefix from the place of the .pc
+# file instead (packaging/write_pc_file.cmake). Configuring keeps the prefix open.
 file(RELATIVE_PATH kds_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" kds_pc_to_prefix ${kds_pc_to_prefix})
 file(RELATIVE_PATH kds_prefix_to_lib ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_LIBDIR})
 file(RELATIVE_PATH kds_prefix_to_include ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_INCLUDEDIR})
-configure_file(${CMAKE_CURRENT_LIST_DIR}/kdsprint.pc.in ${PROJECT_BINARY_DIR}/kdsprint.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/kdsprint.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+set(kds_pc_prefix "@kds_pc_prefix@")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/kdsprint.pc.in ${PROJECT_BINARY_DIR}/installed/kdsprint.pc.in @ONLY)
+install(CODE "set(kds_pc_to_prefix \"${kds_pc_to_prefix}\")
+set(kds_pc_template \"${PROJECT_BINARY_DIR}/installed/kdsprint.pc.in\")
+set(kds_pc_file \"${PROJECT_BINARY_DIR}/installed/kdsprint.pc\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/write_pc_file.cmake)
+install(FILES ${PROJECT_BINARY_DIR}/installed/kdsprint.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 install(FILES ${PROJECT_SOURCE_DIR}/docs/kdsprint.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/cli/bash_completion.bash
@@ -70,15 +78,19 @@ and its command-line tool: turns a configuration image into a fixed-layout plain
 and writes the delta report of two images, only the lines in which their reports differ.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-find_program(KDS_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(KDS_DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
-endif()
-# Packages built against the print library depend on this version or a later one. (The
-# database access and text libraries keep their unversioned names; cpack itself adds the
-# ldconfig calls for libraries under /usr/lib.)
+# The tool's man page and completion work once these are installed.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "man-db, bash-completion")
+# The package is made from a Release build, its programs and libraries stripped; its
+# dependencies on the system's libraries are found with their versions by dpkg-shlibdeps
+# (packaging/cpack_project.cmake refuses a package without either).
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_KDS_BUILD_TYPE ${CMAKE_BUILD_TYPE})
+set(CPACK_KDS_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_project.cmake)
+# Packages built against the print library depend on this version or a later one (the
+# database access and text libraries keep their unversioned names). With the libraries in
+# /usr/lib, cpack has the package run ldconfig when it is installed and removed.
 file(WRITE ${PROJECT_BINARY_DIR}/debian/shlibs
      "libkdsprint ${PROJECT_VERSION_MAJOR} kdsprint (>= ${PROJECT_VERSION})\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/shlibs)

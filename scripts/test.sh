@@ -13,6 +13,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev    # tests and benchmarks
     git                                           # the textconv test
     pkg-config                                    # the installed package used through pkg-config
+    dpkg-dev file                                 # the Debian package made with its dependencies
     groff-base                                    # the man page formatted
     jq python3-jsonschema                         # JSON output queried and validated by its schema
     libxml2-dev nlohmann-json3-dev                # the fuzz target of the views reads pages and JSON back

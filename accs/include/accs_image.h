@@ -28,6 +28,14 @@ extern "C" {
 
 typedef struct accs_image accs_image;
 
+/* The largest image file: 256 MiB. accs_load_image reads no further than one byte past
+ * it and refuses a larger file (FILE: ACCS_TOO_LARGE_MESSAGE), so that a device or a
+ * pipe that never ends costs bounded memory and time; the kdsprint tool applies the
+ * same limit to files, devices and standard input. accs_parse_image takes a text of
+ * any length. */
+#define ACCS_MAX_IMAGE_BYTES ((size_t)256 * 1024 * 1024)
+#define ACCS_TOO_LARGE_MESSAGE "larger than 256 MiB, the most an image file may hold"
+
 /* Load the image file at `path`. Returns the image, or null when the file cannot be
  * read or is not a valid image file. Then err (err_size bytes; always terminated when
  * err_size > 0, cut when too small; err may be null when err_size is 0) holds one line

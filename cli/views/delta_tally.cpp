@@ -86,21 +86,29 @@ void tally_headings(void *context, const kds::delta_line *lines, unsigned count)
     if (t.inner != nullptr) t.inner->headings(t.inner->context, lines, count);
 }
 
+bool holds_controls(const kds::delta_line &line) {
+    return kds::values_hold_controls(line.text, line.length, line.records);
+}
+
 void tally_lost(void *context, kds::delta_line line) {
     const tallied_sink &t = of(context);
     count(*t.tally, kds::delta_kind::counts_as_lost);
+    t.tally->old_controls = t.tally->old_controls || holds_controls(line);
     if (t.inner != nullptr) t.inner->lost_line(t.inner->context, line);
 }
 
 void tally_new(void *context, kds::delta_line line) {
     const tallied_sink &t = of(context);
     count(*t.tally, kds::delta_kind::counts_as_new);
+    t.tally->new_controls = t.tally->new_controls || holds_controls(line);
     if (t.inner != nullptr) t.inner->new_line(t.inner->context, line);
 }
 
 void tally_changed(void *context, const kds::delta_change &change) {
     const tallied_sink &t = of(context);
     count(*t.tally, change.kind);
+    t.tally->old_controls = t.tally->old_controls || holds_controls(change.old_line);
+    t.tally->new_controls = t.tally->new_controls || holds_controls(change.new_line);
     if (t.inner != nullptr) t.inner->changed_line(t.inner->context, change);
 }
 

@@ -29,6 +29,9 @@ struct delta_tally {
     unsigned lost = 0;
     unsigned added = 0;
     unsigned changed = 0;
+    // A value of a line shown from the old or the new image holds a control character.
+    bool old_controls = false;
+    bool new_controls = false;
 
     static constexpr std::size_t no_current = SIZE_MAX;
 };

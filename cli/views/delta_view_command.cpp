@@ -9,6 +9,7 @@
 #include "api/report_entries.h"
 #include "delta_views.h"
 #include "json_view.h"
+#include "message_text.h"
 
 namespace kds_cli {
 
@@ -48,21 +49,22 @@ namespace {
 // The delta's views: the view, how to make its sink, how to finish it.
 // clang-format off
 constexpr delta_view_row rows[] = {
-    {view::plain,  nullptr,           nullptr},
-    {view::quiet,  nullptr,           nullptr},
-    {view::colour, make_colour_view,  finish_colour_view},
-    {view::html,   make_html_view,    finish_html_view},
-    {view::stat,   make_stat_view,    finish_stat_view},
-    {view::json,   make_json_delta,   finish_json},
+    // view        make               finish              escaped_names
+    {view::plain,  nullptr,           nullptr,            false},
+    {view::quiet,  nullptr,           nullptr,            false},
+    {view::colour, make_colour_view,  finish_colour_view, true},
+    {view::html,   make_html_view,    finish_html_view,   true},
+    {view::stat,   make_stat_view,    finish_stat_view,   false},
+    {view::json,   make_json_delta,   finish_json,        false},
 };
 // clang-format on
 
 // Compare the two images into `inner` (null: into nothing), counted into `tally`.
 // True when the comparison was reported whole.
 bool compare(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
-             const kds::delta_sink *inner, delta_tally &tally) {
+             const kds::delta_sink *inner, delta_tally &tally, const kds::delta_form &form = {}) {
     tallied_sink counted{&tally, inner};
-    return kds::print_delta_to_sink(mode, old_db, new_db, old_name, new_name, tally_sink(counted));
+    return kds::print_delta_to_sink(mode, old_db, new_db, old_name, new_name, tally_sink(counted), form);
 }
 
 }  // namespace
@@ -70,13 +72,13 @@ bool compare(int mode, void *old_db, void *new_db, const char *old_name, const c
 std::span<const delta_view_row> delta_views() { return rows; }
 
 bool write_delta_view(view which, int mode, void *old_db, void *new_db, const char *old_name,
-                      const char *new_name, std::FILE *out, delta_tally &tally) {
+                      const char *new_name, std::FILE *out, delta_tally &tally, const kds::delta_form &form) {
     if (which == view::quiet) return compare(mode, old_db, new_db, old_name, new_name, nullptr, tally);
     if (which == view::plain) {
         // The delta report file, written by the library into the stream and counted beside it.
         tallied_sink counted{&tally, nullptr};
         const kds::delta_sink counter = tally_sink(counted);
-        return kds::print_delta_to_stream(mode, old_db, new_db, old_name, new_name, out, &counter);
+        return kds::print_delta_to_stream(mode, old_db, new_db, old_name, new_name, out, &counter, form);
     }
     if (out == nullptr) return false;
     for (const delta_view_row &row : rows) {
@@ -91,7 +93,14 @@ bool write_delta_view(view which, int mode, void *old_db, void *new_db, const ch
         s.mode = mode;
         kds::delta_sink sink{};
         const bool takes_events = row.make(s, sink);
-        const bool compared = compare(mode, old_db, new_db, old_name, new_name, takes_events ? &sink : nullptr, tally);
+        const std::string old_shown = old_name != nullptr ? shown_text(old_name) : "";
+        const std::string new_shown = new_name != nullptr ? shown_text(new_name) : "";
+        kds::delta_form titled{};
+        if (row.escaped_names)
+            titled = {.old_title = old_name != nullptr ? old_shown.c_str() : nullptr,
+                      .new_title = new_name != nullptr ? new_shown.c_str() : nullptr};
+        const bool compared =
+            compare(mode, old_db, new_db, old_name, new_name, takes_events ? &sink : nullptr, tally, titled);
         const bool written = row.finish(s, compared);
         return std::fflush(out) == 0 && written;
     }

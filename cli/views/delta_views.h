@@ -95,19 +95,24 @@ using delta_view = view;
 // A view of the delta: how to make its sink from the state (false: it takes no events
 // but the tally's), and how to finish it once the comparison ran (`compared`: whole);
 // finish returns false when a write failed. A row without them is written by the
-// library: the delta report file itself (plain), or nothing (quiet).
+// library: the delta report file itself (plain), or nothing (quiet). A view for people
+// shows the file names of its title with their control characters as escapes
+// (escaped_names); JSON keeps them as they are.
 struct delta_view_row {
     view which;
     bool (*make)(view_state &s, kds::delta_sink &sink);
     bool (*finish)(view_state &s, bool compared);
+    bool escaped_names;
 };
 
 std::span<const delta_view_row> delta_views();
 
 // Compare the two images, count the differences into `tally` and write the view into
 // `out` (flushed, left open; quiet writes nothing and takes no stream). True when it was
-// written whole; false when the comparison or a write failed.
+// written whole; false when the comparison or a write failed. The plain delta report is
+// written in `form` (its title's names, the line ends of values masked).
 bool write_delta_view(view which, int mode, void *old_db, void *new_db, const char *old_name,
-                      const char *new_name, std::FILE *out, delta_tally &tally);
+                      const char *new_name, std::FILE *out, delta_tally &tally,
+                      const kds::delta_form &form = {});
 
 }  // namespace kds_cli

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kds_cli {
@@ -57,9 +58,35 @@ void append_utf8_charset(std::string &held, const uint8_t *p, std::size_t n) {
     }
 }
 
+// The report's bytes with every control character but the line ends (CR LF, and LF) as
+// '?', so that none reaches a terminal. A CR at the end of the bytes waits for the next
+// bytes to tell whether an LF follows it.
+void append_terminal_bytes(text_output &out, const uint8_t *p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint8_t c = p[i];
+        if (out.cr_pending) {
+            out.held += c == '\n' ? '\r' : '?';
+            out.cr_pending = false;
+        }
+        if (c == '\r') {
+            out.cr_pending = true;
+            continue;
+        }
+        const bool control = (c < 0x20 && c != '\n') || (c >= 0x7F && c <= 0x9F);
+        out.held += control ? '?' : static_cast<char>(c);
+    }
+}
+
 bool put_report_line(void *context, const kds::report_line &line) {
     auto &out = *static_cast<text_output *>(context);
-    put_text(out, line.text, line.length);
+    out.line.resize(line.length);
+    const bool own_bytes = out.form == text_form::report_bytes || out.form == text_form::raw_text;
+    if (own_bytes || out.form == text_form::terminal_bytes)
+        out.raw_controls = out.raw_controls || kds::values_hold_controls(line.text, line.length, line.records);
+    const uint8_t *text = own_bytes ? line.text
+                                    : kds::value_line_ends_masked(line.text, line.length, line.records,
+                                                                  reinterpret_cast<uint8_t *>(out.line.data()));
+    put_text(out, text, line.length);
     return !out.failed;
 }
 
@@ -73,31 +100,38 @@ ssize_t write_to_output(void *cookie, const char *p, std::size_t n) {
 
 }  // namespace
 
-bool utf8_wanted(text_choice choice, bool to_named_file, bool output_is_terminal, charset (*locale)()) {
+bool utf8_wanted(text_choice choice, bool to_named_file) {
     if (choice != text_choice::automatic) return choice == text_choice::utf8;
-    return !to_named_file && output_is_terminal && locale() == charset::utf8;
+    return !to_named_file;
 }
 
 void start_text_output(text_output &out, int fd, text_form form) {
     out.fd = fd;
+    if (form == text_form::raw_text) form = isatty(fd) == 1 ? text_form::terminal_bytes : text_form::report_bytes;
     out.form = form;
     out.held.clear();
     out.held.reserve(held_room);
     out.reason = 0;
     out.failed = false;
+    out.cr_pending = false;
+    out.raw_controls = false;
 }
 
 void put_text(text_output &out, const uint8_t *p, std::size_t n) {
     if (out.failed) return;
     switch (out.form) {
-    case text_form::report_bytes: out.held.append(reinterpret_cast<const char *>(p), n); break;
+    case text_form::report_bytes:
+    case text_form::raw_text: out.held.append(reinterpret_cast<const char *>(p), n); break;
     case text_form::utf8_lines: append_utf8_lines(out.held, p, n); break;
     case text_form::utf8_charset: append_utf8_charset(out.held, p, n); break;
+    case text_form::terminal_bytes: append_terminal_bytes(out, p, n); break;
     }
     if (out.held.size() >= block_size) write_held(out);
 }
 
 bool finish_text_output(text_output &out) {
+    if (out.cr_pending) out.held += '?';  // a CR that no LF followed
+    out.cr_pending = false;
     write_held(out);
     return !out.failed;
 }

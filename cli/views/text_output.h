@@ -19,21 +19,28 @@ enum class text_form : uint8_t {
     report_bytes,  // the report's own bytes: ISO 8859-1, CR LF
     utf8_lines,    // UTF-8, each line ended by LF alone and without white space at its end
     utf8_charset,  // UTF-8, every line end and space kept as the text has it
+    terminal_bytes,  // the report's own bytes for a terminal: its line ends kept, every
+                     // other control character written as '?'
+    raw_text,        // the report's own bytes: terminal_bytes where the output is a
+                     // terminal, else report_bytes (start_text_output decides)
 };
 
 // What the command line asks for: --utf8, --raw, or neither.
 enum class text_choice : uint8_t { automatic, utf8, raw };
 
-// Whether plain text is written in UTF-8: --utf8; --raw; otherwise only on a terminal
-// that is standard output (not a file named with -o) when the locale's charset is UTF-8,
-// so that pipes, redirections and files get the report's bytes. `locale` is asked only
-// in that last case: a run that writes elsewhere sets up no locale.
-bool utf8_wanted(text_choice choice, bool to_named_file, bool output_is_terminal, charset (*locale)());
+// Whether plain text is written in UTF-8: --utf8; --raw; otherwise on standard output,
+// whatever it is (a terminal, a pipe, a file), and not into a file named with -o, which
+// gets the report's own bytes as the library writes them.
+bool utf8_wanted(text_choice choice, bool to_named_file);
 
 struct text_output {
     int fd = -1;
     text_form form = text_form::report_bytes;
     std::string held;  // converted text not yet written; its room is taken once
+    std::string line;  // room for a line whose values hold line ends
+    bool cr_pending = false;  // terminal_bytes: a CR is held until the next byte shows it
+    bool raw_controls = false;  // a report line of the report's own bytes held a control
+                                // character of the image in a value
     int reason = 0;    // errno of the first failed write
     bool failed = false;
 };

@@ -50,17 +50,17 @@ bool print_report_to_sink(int mode, void *db, const report_sink &sink) {
 }
 
 bool print_delta_to_sink(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
-                         const delta_sink &sink) {
+                         const delta_sink &sink, const delta_form &form) {
     call_scope scope;
     if (!scope.entered()) return false;
-    return report_delta(fresh_run(), mode, old_db, new_db, old_name, new_name, sink);
+    return report_delta(fresh_run(), mode, old_db, new_db, old_name, new_name, sink, form);
 }
 
 bool print_delta_to_stream(int mode, void *old_db, void *new_db, const char *old_name, const char *new_name,
-                           std::FILE *out, const delta_sink *beside) {
+                           std::FILE *out, const delta_sink *beside, const delta_form &form) {
     call_scope scope;
     if (!scope.entered()) return false;
-    return print_delta_stream(fresh_run(), mode, old_db, new_db, old_name, new_name, out, beside);
+    return print_delta_stream(fresh_run(), mode, old_db, new_db, old_name, new_name, out, beside, form);
 }
 
 }  // namespace kds

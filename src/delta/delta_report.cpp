@@ -6,6 +6,7 @@
 #include "captions/sections.h"
 #include "contracts/db_access.h"
 #include "delta/delta_steps.h"
+#include "delta/value_line_ends_sink.h"
 #include "elements/run_start.h"
 #include "output/report_file.h"
 #include "texts/texts.h"
@@ -56,6 +57,12 @@ bool begin_call(delta_call &c, const char *old_name, const char *new_name) {
         current_date_time(c.t.new_date, c.t.new_time);
     c.new_name = new_name != nullptr ? new_name : c.old_name;
     return true;
+}
+
+// The names the title shows, where the caller names the files otherwise.
+void name_in_title(delta_call &c, const delta_form &form) {
+    if (form.old_title != nullptr) c.old_name = form.old_title;
+    if (form.new_title != nullptr) c.new_name = form.new_title;
 }
 
 void end_call(delta_call &c) {
@@ -142,8 +149,9 @@ delta_sink both_sinks(const sink_pair &p) {
 // Compare the sides into the report file that is open on rs, then close it; the events
 // also go to `beside` where it is not null. True when the delta report was written whole.
 bool write_report_file(run_state &rs, int mode, void *old_db, void *new_db, const delta_call &c,
-                       const delta_sink *beside) {
-    const sink_pair pair{report_file_sink(rs), beside};
+                       const delta_sink *beside, bool value_line_ends_masked = false) {
+    value_line_ends_filter masked{.inner = report_file_sink(rs), .old_room = {}, .new_room = {}};
+    const sink_pair pair{value_line_ends_masked ? value_line_ends_sink(masked) : masked.inner, beside};
     bool compared = compare_sides(rs, mode, old_db, new_db, c, beside != nullptr ? both_sinks(pair) : pair.first);
     bool closed = close_report_file(rs);
     if (!compared && closed) errno = ENOMEM;  // the title found no memory
@@ -163,19 +171,23 @@ bool print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, con
 }
 
 bool print_delta_stream(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                        const char *new_name, std::FILE *out, const delta_sink *beside) {
+                        const char *new_name, std::FILE *out, const delta_sink *beside,
+                        const delta_form &form) {
     delta_call c;
     if (!begin_call(c, old_name, new_name)) return false;
+    name_in_title(c, form);
     bool result = false;
-    if (open_report_stream(rs, out)) result = write_report_file(rs, mode, old_db, new_db, c, beside);
+    if (open_report_stream(rs, out))
+        result = write_report_file(rs, mode, old_db, new_db, c, beside, form.value_line_ends_masked);
     end_call(c);
     return result;
 }
 
 bool report_delta(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                  const char *new_name, const delta_sink &sink) {
+                  const char *new_name, const delta_sink &sink, const delta_form &form) {
     delta_call c;
     if (!begin_call(c, old_name, new_name)) return false;
+    name_in_title(c, form);
     bool compared = compare_sides(rs, mode, old_db, new_db, c, sink);
     end_call(c);
     return compared;

@@ -14,16 +14,19 @@ bool print_delta_report(run_state &rs, int mode, void *old_db, void *new_db, con
                         const char *new_name, const char *report_name);
 
 // The same delta report written into `out`, a stream the caller opened: flushed at the
-// end and left open; each event is also given to `beside` where it is not null. True
-// when it was written whole; false when its snapshots or output buffer cannot be had or
-// a write failed.
+// end and left open; each event is also given to `beside` where it is not null, and
+// `form` may name the title otherwise and mask the line ends of values. True when it was
+// written whole; false when its snapshots or output buffer cannot be had or a write
+// failed.
 bool print_delta_stream(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                        const char *new_name, std::FILE *out, const delta_sink *beside = nullptr);
+                        const char *new_name, std::FILE *out, const delta_sink *beside = nullptr,
+                        const delta_form &form = {});
 
 // The same comparison reported to `sink` instead of a report file: the title block,
 // then each difference as an event. True when it was reported whole; false when the
-// snapshots or the room for a long title cannot be had.
+// snapshots or the room for a long title cannot be had. `form` may name the files in the
+// title otherwise.
 bool report_delta(run_state &rs, int mode, void *old_db, void *new_db, const char *old_name,
-                  const char *new_name, const delta_sink &sink);
+                  const char *new_name, const delta_sink &sink, const delta_form &form = {});
 
 }  // namespace kds

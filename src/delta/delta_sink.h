@@ -148,4 +148,16 @@ struct delta_sink {
     bool reads_records = true;
 };
 
+// How the tool names the files in a delta's title and writes its delta report in a
+// stream, beside the report file: the names the title shows where they are not the names
+// of the files (whose date and time it shows; a name whose control characters the tool
+// made harmless), and, for the stream alone, whether a CR or LF inside a value is written
+// as DEL, so that a text converted for a terminal or into UTF-8 tells the delta report's
+// own line ends from those of a name.
+struct delta_form {
+    const char *old_title = nullptr;  // null: the old file's name
+    const char *new_title = nullptr;  // null: the new file's name
+    bool value_line_ends_masked = false;
+};
+
 }  // namespace kds

@@ -141,4 +141,42 @@ inline void copy_heading_columns(heading_columns &to, const heading_columns &fro
     std::memcpy(to.pool, pool, pool_used);
 }
 
+// Whether a value cell of the line holds a control character (C0, DEL or C1, in the
+// report's ISO 8859-1): a byte of the image that would act on a terminal or, as CR LF,
+// start a line of its own.
+inline bool values_hold_controls(const uint8_t *text, unsigned length, const line_records *records) {
+    if (records == nullptr) return false;
+    for (unsigned i = 0; i < records->cell_count && i < max_cells; ++i) {
+        const value_cell &cell = records->cells[i];
+        const unsigned end = cell.start + cell.length < length ? cell.start + cell.length : length;
+        for (unsigned at = cell.start; at < end; ++at)
+            if (text[at] < 0x20 || (text[at] >= 0x7F && text[at] <= 0x9F)) return true;
+    }
+    return false;
+}
+
+// A line's text for a view that must tell the report's own line ends from the bytes of
+// the image: every CR and LF inside one of the line's value cells (a name holding a line
+// end) is made DEL, a control character that such a view shows as it shows any other.
+// `room` takes `length` bytes. Returns `text` itself when no value holds a line end,
+// else `room` with the changed copy.
+inline const uint8_t *value_line_ends_masked(const uint8_t *text, unsigned length, const line_records *records,
+                                             uint8_t *room) {
+    if (records == nullptr) return text;
+    const uint8_t *shown = text;
+    for (unsigned i = 0; i < records->cell_count && i < max_cells; ++i) {
+        const value_cell &cell = records->cells[i];
+        const unsigned end = cell.start + cell.length < length ? cell.start + cell.length : length;
+        for (unsigned at = cell.start; at < end; ++at) {
+            if (text[at] != '\r' && text[at] != '\n') continue;
+            if (shown == text) {
+                for (unsigned k = 0; k < length; ++k) room[k] = text[k];
+                shown = room;
+            }
+            room[at] = 0x7F;
+        }
+    }
+    return shown;
+}
+
 }  // namespace kds

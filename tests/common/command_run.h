@@ -25,4 +25,10 @@ inline command_result run_command(const std::string &command) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
+// Run a bash script in the folder `dir`, with $K standing for `tool`. The script is
+// given in single quotes: it quotes with double quotes alone.
+inline command_result run_script_in(const std::string &dir, const std::string &tool, const std::string &script) {
+    return run_command("cd " + dir + " && K=" + tool + " bash -c '" + script + "'");
+}
+
 }  // namespace kds_test

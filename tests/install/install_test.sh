@@ -6,8 +6,9 @@
 #   template    a copy of the installed template, changed, checks clean and prints
 #   cmake       the installed example program, built with find_package(kdsprint),
 #               prints the sample office
-#   pkg-config  the same program built as the installed README says, with pkg-config
-#               and -Wl,-rpath for this prefix of its own, prints the sample office
+#   pkg-config  plain paths from pkg-config; the same program built as the installed
+#               README says, with pkg-config and -Wl,-rpath for this prefix of its own,
+#               prints the sample office
 #   docs        the installed documents name installed files only, and every link of
 #               them leads to an installed file and, with a #part, to a heading of it
 #   man         the man page formats without a warning
@@ -109,6 +110,9 @@ pkg-config)
     [ "$(pkg-config --modversion kdsprint)" = "$KDS_VERSION" ] || fail "pkg-config gives version $(pkg-config --modversion kdsprint)"
     [ "$(realpath "$(pkg-config --variable=libdir kdsprint)")" = "$(realpath "$lib")" ] ||
         fail "pkg-config names libdir $(pkg-config --variable=libdir kdsprint)"
+    # Plain paths, as the prefix is named.
+    flags=$(pkg-config --cflags --libs kdsprint)
+    [ "$(echo $flags)" = "-I$prefix/include -L$lib -lkdsprint -laccsK7Q2" ] || fail "pkg-config gives '$flags'"
     # The build command of the installed README, run as it stands in the folder of the
     # example, with PREFIX/lib the library folder of this prefix. The C compiler of the
     # build stands in for cc; the sanitizer builds add their flags.

@@ -45,6 +45,17 @@ TEST(ViewText, ConvertsEscapesAndDefusesControlBytes) {
         {"overlong and cut sequences are single bytes", "\xC0\xAF\xE2\x82", name, utf8, false,
          "\xC3\x80\xC2\xAF\xC3\xA2\xEF\xBF\xBD"},
         {"a UTF-8 name on an ISO 8859-1 terminal", "B\xC3\xBCro \xE2\x82\xAC", name, latin1, false, "B\xFCro ?"},
+        // The edges of the C0 and C1 ranges and DEL, in every form that replaces them.
+        {"edges in UTF-8", std::string("\x00\x1F\x7F\x80\x9F", 5), report, utf8, false,
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"edges in ISO 8859-1", std::string("\x00\x1F\x7F\x80\x9F", 5), report, latin1, false, "?????"},
+        {"edges in a page", std::string("\x00\x1F\x7F\x80\x9F", 5), report, utf8, true,
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"edges of a name in UTF-8", std::string("\x00\x1F\x7F\xC2\x80\xC2\x9F", 7), name, utf8, false,
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"edges of a name in ISO 8859-1", std::string("\x00\x1F\x7F\xC2\x80\xC2\x9F", 7), name, latin1, false,
+         "?????"},
+        {"the byte past each edge stays", "\x20\x7E\xA0", report, latin1, false, "\x20\x7E\xA0"},
     };
     for (const text_case &c : cases)
         EXPECT_EQ(text(c.in, c.source, c.cs, c.html), c.expected) << c.what;

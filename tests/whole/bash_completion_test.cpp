@@ -85,6 +85,8 @@ TEST(BashCompletion, CommandsOptionsValuesAndImages) {
         {{"delta", "--color", "="}, {"always", "auto", "never"}},
         {{"delta", "--color=n"}, {"--color=never"}},
         {{"report", "-o", "n"}, {"notes.txt"}},
+        {{"report", "-o", ""}, {"archive", "notes.txt"}},  // no image: -o refuses to overwrite one
+        {{"report", "-o", "o"}, {}},
         {{"report", "--output", "=", "n"}, {"notes.txt"}},
         {{"report", "--output=n"}, {"--output=notes.txt"}},
         // After "--" every word is a command or an image.

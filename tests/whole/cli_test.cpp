@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <utility>
 #include <filesystem>
@@ -41,7 +39,7 @@ run_result run(const std::string &args) { return run_command(cli + " " + args); 
 
 // Run a bash script in `dir`, with $K standing for the tool.
 run_result run_in(const scratch_dir &dir, const std::string &script) {
-    return run_command("cd " + dir.path() + " && K=" + cli + " bash -c '" + script + "'");
+    return kds_test::run_script_in(dir.path(), cli, script);
 }
 
 std::string report_of(const std::string &args) { return run(args).output; }
@@ -135,6 +133,7 @@ TEST(Cli, CommandLineAsPeopleTypeIt) {
     copy_file(changed, dir / "changed.kds");
     copy_file(sample, dir / "report");
     copy_file(sample, dir / "-a.kds");
+    copy_file(sample, dir / "notes");
     copy_file(KDS_SOURCE_DIR "/samples/showcase.kds", dir / "showcase.kds");
     copy_file(KDS_SOURCE_DIR "/samples/showcase-changed.kds", dir / "showcase-changed.kds");
     std::string night = read_file(sample);
@@ -165,11 +164,19 @@ TEST(Cli, CommandLineAsPeopleTypeIt) {
         {"$K --short office.kds", 0, short_report},
         {"$K - < office.kds", 0, report},
         {"$K ./report", 0, report},
+        {"$K notes", 0, report},
         {"$K report", 2, "kdsprint: report takes one image file" + try_help},
-        {"$K nothing.kds", 2, "kdsprint: unknown command nothing.kds" + try_help},
+        // A first word that holds "/", ends in .kds or names a file is an image, even
+        // one that is not there; any other word that is no command is a usage error.
+        {"$K nothing.kds", 2, "kdsprint: nothing.kds: No such file or directory\n"},
+        {"$K offce.KDS --short", 2, "kdsprint: offce.KDS: No such file or directory\n"},
+        {"$K ./nothing", 2, "kdsprint: ./nothing: No such file or directory\n"},
+        {"$K archive/nothing", 2, "kdsprint: archive/nothing: No such file or directory\n"},
+        {"$K nothing", 2, "kdsprint: unknown command nothing" + try_help},
+        {"$K reprot", 2, "kdsprint: unknown command reprot" + try_help},
         // --output, options anywhere, -o once.
-        {"$K office.kds --output=r.txt && cat r.txt", 0, report},
-        {"$K --output r.txt report office.kds && cat r.txt", 0, report},
+        {"$K office.kds --output=r.txt --utf8 && cat r.txt", 0, report},
+        {"$K --output r.txt --utf8 report office.kds && cat r.txt", 0, report},
         {"$K -o r.txt office.kds -o s.txt", 2, "kdsprint: -o is given twice" + try_help},
         {"$K report -o r.txt office.kds --output=s.txt", 2, "kdsprint: --output is given twice" + try_help},
         // "--" ends the options.
@@ -178,7 +185,7 @@ TEST(Cli, CommandLineAsPeopleTypeIt) {
         {"$K report -a.kds", 2, "kdsprint: unknown option -a.kds" + try_help},
         {"$K report -- office.kds --short", 2, "kdsprint: report takes one image file" + try_help},
         // The delta report below its title, as the library writes it.
-        {"$K delta office.kds changed.kds | tail -n +3", 0, golden_delta.substr(golden_delta.find("\r\n", 2) + 2)},
+        {"$K delta --raw office.kds changed.kds | tail -n +3", 0, golden_delta.substr(golden_delta.find("\r\n", 2) + 2)},
         // --exit-code: 0 the same, 1 different, 2 trouble; the first lines do not count.
         {"$K delta office.kds office.kds --exit-code", 0, same},
         {"$K delta office.kds changed.kds --exit-code", 1, delta},
@@ -266,9 +273,11 @@ TEST(Cli, ReportToStandardOutputEqualsReportToFile) {
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
     ASSERT_EQ(run("report " + sample + " -o " + dir / "r.txt").status, 0);
-    run_result to_stdout = run("report " + sample);
+    run_result to_stdout = run("report --raw " + sample);
     EXPECT_EQ(to_stdout.status, 0);
     EXPECT_EQ(to_stdout.output, read_file(dir / "r.txt"));
+    ASSERT_EQ(run("report " + sample + " --utf8 -o " + dir / "u.txt").status, 0);
+    EXPECT_EQ(run("report " + sample).output, read_file(dir / "u.txt"));
     run_result short_report = run("report --short " + sample);
     EXPECT_EQ(short_report.status, 0);
     EXPECT_LT(short_report.output.size(), to_stdout.output.size());
@@ -439,7 +448,7 @@ TEST(CliOutput, ReadOnlyFileIsNotReplaced) {
 }
 
 TEST(CliOutput, ReplacedFileKeepsItsPermissionBitsAndNewFileFollowsUmask) {
-    const std::string report = report_of("report " + empty_image);
+    const std::string report = report_of("report --raw " + empty_image);
     struct mode_case {
         int existing_mode;  // -1: no file yet
         const char *umask;
@@ -467,7 +476,7 @@ TEST(CliOutput, ReplacedFileKeepsItsPermissionBitsAndNewFileFollowsUmask) {
 
 // A link is read from the folder that holds it, whatever the working folder.
 TEST(CliOutput, SymbolicLinkIsFollowedAndItsTargetReplaced) {
-    const std::string report = report_of("report " + empty_image);
+    const std::string report = report_of("report --raw " + empty_image);
     struct link_case {
         const char *setup;    // the folders and links
         const char *target;   // what -o names
@@ -505,7 +514,7 @@ TEST(CliOutput, SymbolicLinkIsFollowedAndItsTargetReplaced) {
 TEST(CliOutput, TargetThatIsNoRegularFileIsWrittenInPlace) {
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
-    const std::string report = report_of("report " + empty_image);
+    const std::string report = report_of("report --raw " + empty_image);
     // Each side waits for the other: a tool that fails to open the pipe makes the test
     // fail after its time limit instead of hanging.
     run_result r = run_in(dir, "mkfifo pipe && { timeout 30 $K report " + empty_image +
@@ -522,7 +531,7 @@ TEST(CliOutput, TargetThatIsNoRegularFileIsWrittenInPlace) {
 TEST(CliOutput, NamedDescriptorIsWrittenThrough) {
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
-    const std::string report = report_of("report " + empty_image);
+    const std::string report = report_of("report --raw " + empty_image);
     const std::string image = " report " + empty_image + " -o ";
     const char *targets[] = {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "out", "./to-out"};
     for (const char *target : targets) {
@@ -547,7 +556,7 @@ TEST(CliOutput, NamedDescriptorIsWrittenThrough) {
 TEST(CliOutput, SharedFoldersAndFilesOfOtherUsers) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
     if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs setpriv(1) to run the tool as another user";
-    const std::string report = report_of("report " + empty_image);
+    const std::string report = report_of("report --raw " + empty_image);
     constexpr int root = 0, nobody = 65534, other = 65533;
     const std::string refused_link = "kdsprint: refusing to follow shared/r.txt: a symbolic link in the shared folder "
                                      "shared that belongs neither to you nor to the folder's owner\n";
@@ -655,7 +664,7 @@ TEST(CliOutput, SignalLeavesTheEarlierFileAndNoTemporaryFile) {
     EXPECT_NE(run_in(dir, "KDS_SIGNAL_AT_WRITE=9 " + preloaded + "$K report " + empty_image + " -o r.txt").status, 0);
     EXPECT_EQ(entries(dir), std::vector<std::string>{"r.txt"});
     // A signal that the caller ignores stays ignored, and the report is written.
-    const std::string report = report_of("report " + empty_image);
+    const std::string report = report_of("report --raw " + empty_image);
     for (const char *at : {"KDS_SIGNAL_AT_WRITE", "KDS_SIGNAL_AT_RENAME"}) {
         run_result r = run_in(dir, std::string("trap \"\" TERM; ") + at + "=15 KDS_NO_TMPFILE=1 " + preloaded + "$K report " +
                                        empty_image + " -o r.txt");
@@ -672,7 +681,7 @@ TEST(CliOutput, WritersAtOnceEachLeaveAWholeReport) {
     run_result r = run_in(dir, "for i in 1 2 3 4; do $K report " + sample +
                                    " -o r.txt & pids=\"$pids $!\"; done; for p in $pids; do wait $p || exit 1; done");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(read_file(dir / "r.txt"), report_of("report " + sample));
+    EXPECT_EQ(read_file(dir / "r.txt"), report_of("report --raw " + sample));
     EXPECT_EQ(entries(dir), std::vector<std::string>{"r.txt"});
 }
 
@@ -691,18 +700,21 @@ TEST(CliText, UtfEightAndRawFormsOfThePlainText) {
     };
     const form_case cases[] = {
         {"LC_ALL=C $K report " + showcase + " --utf8", "$K report " + showcase + " --raw" + unix_lines},
-        {"LC_ALL=C.UTF-8 $K report " + showcase + " --utf8", "$K report " + showcase + unix_lines},
-        {"$K report --short " + showcase + " --utf8", "$K report --short " + showcase + unix_lines},
-        {"$K report " + showcase + " --raw --utf8", "$K report " + showcase + unix_lines},  // the last one holds
-        {"$K report " + showcase + " --utf8 -o r.txt && cat r.txt", "$K report " + showcase + unix_lines},
-        {"$K textconv " + showcase, "$K report " + showcase + unix_lines},
-        {"$K textconv - < " + sample, "$K report " + sample + unix_lines},
-        // Pipes, redirections and files get the report's bytes whatever the locale.
-        {"LC_ALL=C.UTF-8 $K report " + showcase, "$K report " + showcase + " -o r.txt && cat r.txt"},
+        {"LC_ALL=C.UTF-8 $K report " + showcase + " --utf8", "$K report " + showcase + " --raw" + unix_lines},
+        {"$K report --short " + showcase + " --utf8", "$K report --short " + showcase + " --raw" + unix_lines},
+        {"$K report " + showcase + " --raw --utf8", "$K report " + showcase + " --raw" + unix_lines},  // the last one holds
+        {"$K report " + showcase + " --utf8 -o r.txt && cat r.txt", "$K report " + showcase + " --raw" + unix_lines},
+        {"$K textconv " + showcase, "$K report " + showcase + " --raw" + unix_lines},
+        {"$K textconv - < " + sample, "$K report " + sample + " --raw" + unix_lines},
+        // Standard output gets UTF-8 whatever the locale, a file named with -o the
+        // report's own bytes, and --raw those bytes on standard output.
+        {"LC_ALL=C $K report " + showcase, "$K report " + showcase + " --raw" + unix_lines},
+        {"LC_ALL=C.UTF-8 $K report " + showcase + " > r.txt && cat r.txt", "$K report " + showcase + " --utf8"},
         {"LC_ALL=C.UTF-8 $K report " + showcase + " --utf8 --raw", "$K report " + showcase + " -o r.txt && cat r.txt"},
         // The delta converts the character set only: its CR, LF and spaces stay.
-        {"$K delta " + sample + " " + changed + " --utf8", "$K delta " + sample + " " + changed + to_utf8},
-        {"$K delta " + empty_image + " " + showcase + " --utf8", "$K delta " + empty_image + " " + showcase + to_utf8},
+        {"$K delta " + sample + " " + changed + " --utf8", "$K delta --raw " + sample + " " + changed + to_utf8},
+        {"LC_ALL=C $K delta " + sample + " " + changed, "$K delta --raw " + sample + " " + changed + to_utf8},
+        {"$K delta " + empty_image + " " + showcase + " --utf8", "$K delta " + empty_image + " " + showcase + " -o d.txt && cat d.txt" + to_utf8},
     };
     for (const form_case &c : cases) {
         run_result got = run_in(dir, c.command);
@@ -711,6 +723,19 @@ TEST(CliText, UtfEightAndRawFormsOfThePlainText) {
         ASSERT_EQ(expected.status, 0) << c.expected;
         EXPECT_EQ(got.output, expected.output) << c.command;
     }
+}
+
+// As a new user tries it: the plain pipe finds the name under any locale, in a pipe and
+// with standard output a file.
+TEST(CliText, PlainPipeFindsTheNameUnderAnyLocale) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    for (const char *locale : {"C", "C.UTF-8"})
+        for (const char *how : {"$K " KDS_SOURCE_DIR "/samples/showcase.kds | grep -c \"Café Größe\"",
+                                "$K " KDS_SOURCE_DIR "/samples/showcase.kds > r.txt && grep -c \"Café Größe\" r.txt"}) {
+            run_result r = run_in(dir, std::string("export LC_ALL=") + locale + "; " + how);
+            EXPECT_EQ(r.output, "1\n") << locale << " " << how;
+        }
 }
 
 TEST(CliText, GrepFindsANameAndNoLineEndsWithCarriageReturnOrSpace) {
@@ -751,13 +776,16 @@ TEST(CliText, ControlBytesFromAnImageShowAsReplacementCharacter) {
     }
 }
 
-// Without --utf8 or --raw the plain text is UTF-8 on a terminal whose locale's charset
-// is UTF-8, and the report's own bytes everywhere else, a file named with -o included.
-TEST(CliText, DefaultIsUtfEightOnlyOnAUtfEightTerminal) {
+// Without --utf8 or --raw the plain text on standard output is UTF-8 on a terminal too,
+// whatever the locale; --raw gives the report's own bytes, with control characters from
+// the image as '?' on a terminal; a file named with -o gets the report's own bytes.
+TEST(CliText, TerminalGetsUtfEightAndNoControlCharacterFromAnImage) {
     if (access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "no script(1) to give the tool a terminal";
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
+    write_image_with_controls(dir / "controls.kds");
     const std::string utf8_name = "Café Größe", latin1_name = "Caf\xE9 Gr\xF6\xDF" "e";
+    const std::string replaced = "Bo\xEF\xBF\xBD[2Jrd\xEF\xBF\xBD", questioned = "Bo?[2Jrd?";
     struct terminal_case {
         std::string locale;
         std::string args;
@@ -767,15 +795,23 @@ TEST(CliText, DefaultIsUtfEightOnlyOnAUtfEightTerminal) {
         {"C.UTF-8", "report " + showcase, &utf8_name},
         {"C.UTF-8", "report " + showcase + " -o -", &utf8_name},
         {"C.UTF-8", "report " + showcase + " --raw", &latin1_name},
-        {"C", "report " + showcase, &latin1_name},
+        {"C", "report " + showcase, &utf8_name},
         {"C", "report " + showcase + " --utf8", &utf8_name},
         {"C.UTF-8", "report " + showcase + " -o r.txt && cat r.txt", &latin1_name},
         {"C", "textconv " + showcase, &utf8_name},
+        {"C", "report controls.kds", &replaced},
+        {"C", "report controls.kds --raw", &questioned},
+        {"C.UTF-8", "report controls.kds --raw -o /dev/tty", &questioned},
+        {"C", "delta " + changed + " controls.kds --color=never", &replaced},
+        {"C", "delta " + changed + " controls.kds --color=never --raw", &questioned},
     };
     for (const terminal_case &c : cases) {
         run_result r = run_command("cd " + dir.path() + " && LC_ALL=" + c.locale + " /usr/bin/script -qec '" + cli +
                                    " " + c.args + "' /dev/null </dev/null");
         EXPECT_NE(r.output.find(*c.name), std::string::npos) << c.locale << " " << c.args;
+        if (c.args.find("controls") != std::string::npos) {
+            EXPECT_EQ(r.output.find_first_of("\x1B\x85"), std::string::npos) << c.locale << " " << c.args;
+        }
     }
 }
 
@@ -814,7 +850,8 @@ TEST(CliOutput, FailureOnStandardOutputLeavesWhatWasWritten) {
     };
     const partway_case cases[] = {
         {"report " + showcase, "$K report " + showcase},
-        {"report " + showcase + " --utf8", "$K report " + showcase + unix_lines},
+        {"report " + showcase + " --raw", "$K report " + showcase + " --raw"},
+        {"report " + showcase + " --utf8", "$K report " + showcase + " --raw" + unix_lines},
         {"delta " + empty_image + " " + showcase, "$K delta " + empty_image + " " + showcase},
         {"delta " + empty_image + " " + showcase + " --html", "$K delta " + empty_image + " " + showcase + " --html"},
     };
