@@ -79,13 +79,15 @@ void append_terminal_bytes(text_output &out, const uint8_t *p, std::size_t n) {
 
 bool put_report_line(void *context, const kds::report_line &line) {
     auto &out = *static_cast<text_output *>(context);
-    out.line.resize(line.length);
     const bool own_bytes = out.form == text_form::report_bytes || out.form == text_form::raw_text;
     if (own_bytes || out.form == text_form::terminal_bytes)
         out.raw_controls = out.raw_controls || kds::values_hold_controls(line.text, line.length, line.records);
-    const uint8_t *text = own_bytes ? line.text
-                                    : kds::value_line_ends_masked(line.text, line.length, line.records,
-                                                                  reinterpret_cast<uint8_t *>(out.line.data()));
+    const uint8_t *text = line.text;
+    if (!own_bytes) {
+        out.line.resize(line.length);
+        text = kds::value_line_ends_masked(line.text, line.length, line.records,
+                                           reinterpret_cast<uint8_t *>(out.line.data()));
+    }
     put_text(out, text, line.length);
     return !out.failed;
 }
