@@ -43,6 +43,13 @@ const entry *entry_table::insert(const entry &e) {
     return nullptr;
 }
 
+void entry_table::reserve(std::size_t entries) {
+    if (!slots_.empty()) return;
+    std::size_t capacity = first_capacity;
+    while (capacity < 2 * entries) capacity *= 2;
+    slots_.assign(capacity, entry{free_key, 0, 0, 0, 0, 0});
+}
+
 // Doubles the table and places every entry again.
 void entry_table::grow() {
     std::vector<entry> old(slots_.empty() ? first_capacity : 2 * slots_.size(), entry{free_key, 0, 0, 0, 0, 0});

@@ -55,6 +55,10 @@ public:
 
     std::size_t size() const { return used_; }
 
+    // Room for `entries` entries before the table first grows: an empty table takes its
+    // final size at once, rather than doubling through the smaller ones.
+    void reserve(std::size_t entries);
+
     // Whether the table holds a record (by index or by key): a read of a table that
     // holds none is answered without a probe.
     bool holds_table(uint16_t table) const { return tables_held_[table]; }

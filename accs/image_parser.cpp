@@ -287,6 +287,10 @@ bool parser::fail_unknown(const char *what, std::string_view word, const keyword
 std::unique_ptr<accs_image> parser::parse() {
     auto image = std::make_unique<accs_image>();
     image_ = image.get();
+    // A statement takes a line of its own and at least a few bytes: room for that many
+    // entries at once.
+    const auto lines = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1;
+    image_->entries.reserve(std::min(lines, text_.size() / 8 + 1));
     std::size_t pos = text_.starts_with(utf8_byte_order_mark) ? utf8_byte_order_mark.size() : 0;
     if (text_.starts_with("\xFF\xFE") || text_.starts_with("\xFE\xFF")) {
         fail_file("the file is UTF-16 text; image files are UTF-8 text");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Where a run of the tool goes: the CPU and wall time of the tool's commands beside a
-# C++ program that only starts (linked as the tool is) and a C program that writes a
-# file, with the ratios to the program that only starts.
+# Where a run of the tool goes: the CPU and wall time and the page faults of the tool's
+# commands beside a C++ program that only starts (linked as the tool is) and a C program
+# that writes a file, with the ratios to the program that only starts.
 #
 #   bench/startup.sh [RUNS]     RUNS runs of each command (default 200)
 #
@@ -46,12 +46,13 @@ add "report office -o FILE"                  "$tool report $samples/office.kds -
 add "delta office -o /dev/null"              "$tool delta $samples/office.kds $samples/office-changed.kds -o /dev/null"
 add "delta office -o FILE"                   "$tool delta $samples/office.kds $samples/office-changed.kds -o $work/delta.txt"
 
-# One run of a command: "CPU-ms wall-ms".
+# One run of a command: "CPU-ms wall-ms page-faults".
 measure() {
     # shellcheck disable=SC2086 # a command is its words
-    perf stat -x, -e task-clock,duration_time -- $1 2>&1 >/dev/null |
+    perf stat -x, -e task-clock,duration_time,page-faults -- $1 2>&1 >/dev/null |
         awk -F, '$3 == "task-clock" { cpu = $1 } $3 == "duration_time" { wall = $1 / 1e6 }
-                 END { printf "%.4f %.4f\n", cpu, wall }'
+                 $3 == "page-faults" { faults = $1 }
+                 END { printf "%.4f %.4f %d\n", cpu, wall, faults }'
 }
 
 # Instructions of one run, in millions, the loader's included (valgrind counts them
@@ -71,19 +72,21 @@ done
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "$(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); medians of $runs runs"
-printf '%-40s %8s %8s %8s %8s %8s\n' "" "CPU ms" "wall ms" "CPU x" "wall x" "Minstr"
+printf '%-40s %8s %8s %8s %8s %7s %8s\n' "" "CPU ms" "wall ms" "CPU x" "wall x" "faults" "Minstr"
 base_cpu=$(cut -d' ' -f1 "$work/runs.0" | median)
 base_wall=$(cut -d' ' -f2 "$work/runs.0" | median)
-declare -A cpu_ratio
+declare -A cpu_ratio wall_ratio
 for i in "${!commands[@]}"; do
     cpu=$(cut -d' ' -f1 "$work/runs.$i" | median)
     wall=$(cut -d' ' -f2 "$work/runs.$i" | median)
+    faults=$(cut -d' ' -f3 "$work/runs.$i" | median)
     instr=$(instructions "${commands[$i]}")
-    awk -v l="${labels[$i]}" -v c="$cpu" -v w="$wall" -v bc="$base_cpu" -v bw="$base_wall" -v n="$instr" \
-        'BEGIN { printf "%-40s %8.2f %8.2f %8.2f %8.2f %8.2f\n", l, c, w, c / bc, w / bw, n }'
+    awk -v l="${labels[$i]}" -v c="$cpu" -v w="$wall" -v bc="$base_cpu" -v bw="$base_wall" -v f="$faults" -v n="$instr" \
+        'BEGIN { printf "%-40s %8.2f %8.2f %8.2f %8.2f %7d %8.2f\n", l, c, w, c / bc, w / bw, f, n }'
     cpu_ratio[${labels[$i]}]=$(awk -v c="$cpu" -v bc="$base_cpu" 'BEGIN { printf "%.2f", c / bc }')
+    wall_ratio[${labels[$i]}]=$(awk -v w="$wall" -v bw="$base_wall" 'BEGIN { printf "%.2f", w / bw }')
 done
 echo
-echo "goals, in CPU time of the C++ program that only starts:"
-echo "  kdsprint --version          ${cpu_ratio[kdsprint --version]}x (at most 1.5x)"
-echo "  report office -o /dev/null  ${cpu_ratio[report office -o /dev/null]}x (at most 2x)"
+echo "goals, in times the C++ program that only starts (CPU time; wall time beside it):"
+echo "  kdsprint --version          ${cpu_ratio[kdsprint --version]}x CPU (at most 1.5x), ${wall_ratio[kdsprint --version]}x wall"
+echo "  report office -o /dev/null  ${cpu_ratio[report office -o /dev/null]}x CPU (at most 1.5x), ${wall_ratio[report office -o /dev/null]}x wall"

@@ -2,6 +2,7 @@
 #include "image_input.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,22 +19,27 @@ namespace kds_cli {
 namespace {
 
 // Read `fd` into `text`, at most one byte past the largest image; false with errno set
-// on a read error. The text grows by doubling up to that size and no further, so that
-// an endless input (a device, a pipe) costs bounded memory and time.
-bool read_all(int fd, std::string &text) {
+// on a read error. The bytes are read straight into the text, whose first room is the
+// file's size as fstat saw it (`expected`, 0 for a pipe or a device) and a byte more, so
+// that the read that finds the end needs no more room. The room doubles while more comes,
+// up to that bound and no further, so that an endless input (a device, a pipe) costs
+// bounded memory and time. No block stands between the file and the text: each page of
+// one would cost a run a fault.
+bool read_all(int fd, std::string &text, std::size_t expected) {
     constexpr std::size_t most = ACCS_MAX_IMAGE_BYTES + 1;
-    char block[65536];
-    while (text.size() < most) {
-        ssize_t n = read(fd, block, std::min(sizeof block, most - text.size()));
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
+    std::size_t used = 0;
+    text.resize(std::min(most, std::max<std::size_t>(expected + 1, 4096)));
+    while (used < most) {
+        if (used == text.size()) text.resize(std::min(most, 2 * text.size()));
+        ssize_t n = read(fd, text.data() + used, text.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            text.resize(used);
+            return n == 0;
         }
-        const std::size_t got = static_cast<std::size_t>(n);
-        if (text.size() + got > text.capacity()) text.reserve(std::min(most, 2 * (text.size() + got)));
-        text.append(block, got);
+        used += static_cast<std::size_t>(n);
     }
+    text.resize(used);
     return true;
 }
 
@@ -61,7 +67,7 @@ bool read_image_file(const char *operand, std::string &text, file_identity &sour
     bool from_stdin = is_stdin_operand(operand);
     int fd = from_stdin ? STDIN_FILENO : open(operand, O_RDONLY | O_CLOEXEC);
     struct stat status {};
-    bool read_ok = fd >= 0 && fstat(fd, &status) == 0 && read_all(fd, text);
+    bool read_ok = fd >= 0 && fstat(fd, &status) == 0 && read_all(fd, text, S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0);
     int reason = errno;
     if (fd >= 0 && !from_stdin) close(fd);
     if (!read_ok) {

@@ -11,8 +11,9 @@ namespace kds_cli {
 namespace {
 
 // Text is written once a block of it is held; the room held beside it takes the
-// conversion of any report line that fills the block.
-constexpr std::size_t block_size = 32768;
+// conversion of any report line that fills the block. 16 KB: every page of the block
+// costs a run a page fault, and a larger block saves fewer write calls than that costs.
+constexpr std::size_t block_size = 16384;
 constexpr std::size_t held_room = 2 * block_size;
 
 bool write_all(int fd, const char *p, std::size_t n) {
@@ -78,13 +79,15 @@ void append_terminal_bytes(text_output &out, const uint8_t *p, std::size_t n) {
 
 bool put_report_line(void *context, const kds::report_line &line) {
     auto &out = *static_cast<text_output *>(context);
-    out.line.resize(line.length);
     const bool own_bytes = out.form == text_form::report_bytes || out.form == text_form::raw_text;
     if (own_bytes || out.form == text_form::terminal_bytes)
         out.raw_controls = out.raw_controls || kds::values_hold_controls(line.text, line.length, line.records);
-    const uint8_t *text = own_bytes ? line.text
-                                    : kds::value_line_ends_masked(line.text, line.length, line.records,
-                                                                  reinterpret_cast<uint8_t *>(out.line.data()));
+    const uint8_t *text = line.text;
+    if (!own_bytes) {
+        out.line.resize(line.length);
+        text = kds::value_line_ends_masked(line.text, line.length, line.records,
+                                           reinterpret_cast<uint8_t *>(out.line.data()));
+    }
     put_text(out, text, line.length);
     return !out.failed;
 }

@@ -3,6 +3,7 @@
 #include "api/catalogue.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "api/call_lock.h"
@@ -38,15 +39,20 @@ namespace {
 // that looks at its element serves.
 constexpr uint16_t no_element[] = {0};
 
-// The lines of the elements that show `table`: the repeats whose index picks the element
-// of the record that table 512 shows.
-constexpr uint16_t lines_showing(uint16_t table) {
-    uint16_t lines = 1;
+// The lines of the elements that show each table: the repeats whose index picks the
+// element of the record that table 512 shows. Made at compile time, so that the check
+// walks no layout at run time and the layouts stay compile-time data.
+constexpr std::array<uint16_t, tables_read::table_limit> make_lines_showing() {
+    std::array<uint16_t, tables_read::table_limit> lines{};
+    lines.fill(1);
     tables_read::for_each_value_step([&](uint16_t element, const step &st) {
-        if (st.a == table) lines = std::max(lines, repeat_table[element].count);
+        if (st.a < lines.size()) lines[st.a] = std::max(lines[st.a], repeat_table[element].count);
     });
     return lines;
 }
+constexpr auto lines_by_table = make_lines_showing();
+
+uint16_t lines_showing(unsigned table) { return table < lines_by_table.size() ? lines_by_table[table] : 1; }
 
 }  // namespace
 
@@ -71,7 +77,7 @@ known_values values_known(unsigned table) {
     if (e == nullptr || e->other.kind == enumerated::other_kind::text) return {true, false, 1, {}};
     const rendering render = rendering_of(static_cast<int>(table));
     const bool by_element = render == render_repeat_element;
-    known_values known{false, by_element, by_element ? lines_showing(static_cast<uint16_t>(table)) : 1u, {}};
+    known_values known{false, by_element, by_element ? lines_showing(table) : 1u, {}};
     for (const enumerated::value_text &v : e->texts) known.values.push_back(v.value);
     known.values.insert(known.values.end(), e->blank.begin(), e->blank.end());
     if (render == render_table_24) known.values.push_back(value_showing_260);

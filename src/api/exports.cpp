@@ -12,8 +12,9 @@ namespace kds {
 
 namespace {
 
-// The run state of the library: one run at a time, reset at the start of each.
-run_state library_run;
+// The run state of the library: one run at a time, reset at the start of each. Constant
+// initialised (all zero bytes): no code runs for it when the library is loaded.
+constinit run_state library_run{};
 
 }  // namespace
 

@@ -1,8 +1,11 @@
 // The caption at the start of a report line, composed from the caption table for the
 // element and repeat under the cursor.
+#include <array>
+
 #include "captions/caption_table.h"
 #include "captions/captions.h"
 #include "captions/layout_steps.h"
+#include "captions/step_pool.h"
 #include "output/cell_recorder.h"
 #include "run/feature_flags.h"
 
@@ -20,6 +23,36 @@ struct caption_steps {
     uint8_t flag;
 };
 
+// The caption rows as a run reads them (see step_pool.h): both compositions of every
+// row by place, made at compile time from the caption table.
+struct caption_place {
+    step_place first;
+    step_place later;
+    uint8_t flag;
+};
+
+constexpr std::size_t caption_step_count() {
+    std::size_t n = 0;
+    for (const caption_table::caption_row &row : caption_table::caption_rows) n += row.first.size() + row.later.size();
+    return n;
+}
+
+struct caption_layout {
+    step_pool<caption_step_count()> pool;
+    std::array<caption_place, std::size(caption_table::caption_rows)> rows{};
+};
+
+constexpr caption_layout make_caption_layout() {
+    caption_layout layout;
+    for (std::size_t i = 0; i < layout.rows.size(); ++i) {
+        const caption_table::caption_row &row = caption_table::caption_rows[i];
+        const step_place first = layout.pool.add(row.first);
+        layout.rows[i] = {first, layout.pool.add(row.later), row.flag};
+    }
+    return layout;
+}
+constexpr caption_layout caption_layouts = make_caption_layout();
+
 caption_steps caption_of(uint16_t e, uint16_t r) {
     using caption_table::caption_kind;
     caption_steps c{idx_none, nullptr, 0, 0};
@@ -29,9 +62,9 @@ caption_steps caption_of(uint16_t e, uint16_t r) {
         c.setting_text = entry.arg;
         c.count = 1;
     } else if (entry.kind == caption_kind::row) {
-        const caption_table::caption_row &row = caption_table::caption_rows[entry.arg];
-        const steps &s = r != 0 && row.later.size() != 0 ? row.later : row.first;
-        c = {idx_none, s.begin(), s.size(), row.flag};
+        const caption_place &row = caption_layouts.rows[entry.arg];
+        const step_place s = r != 0 && row.later.count != 0 ? row.later : row.first;
+        c = {idx_none, caption_layouts.pool.first(s), s.count, row.flag};
     }
     return c;
 }

@@ -3,6 +3,7 @@
 
 #include "captions/absent_rows.h"
 #include "captions/layout_steps.h"
+#include "captions/step_pool.h"
 #include "elements/element_tables.h"
 #include "elements/numbered_row_table.h"
 #include "elements/row_handlers.h"
@@ -47,6 +48,49 @@ constexpr std::array<absent_row, std::size(numbered_rows)> make_absent_rows() {
 }
 constexpr auto absent_rows = make_absent_rows();
 
+// The numbered rows as a run reads them (see step_pool.h), made at compile time: the
+// cells of every row, and the rows by repeat of a row laid out by repeat, by place.
+struct numbered_place {
+    step_place cells;
+    uint8_t by_repeat_first;  // the row's first place in by_repeat
+    uint8_t by_repeat_count;  // 0: one layout for every repeat
+};
+
+constexpr std::size_t numbered_step_count() {
+    std::size_t n = 0;
+    for (const numbered_row &row : numbered_rows) {
+        n += row.cells.size();
+        for (const steps &s : row.by_repeat) n += s.size();
+    }
+    return n;
+}
+
+constexpr std::size_t by_repeat_rows() {
+    std::size_t n = 0;
+    for (const numbered_row &row : numbered_rows) n += row.by_repeat.size();
+    return n;
+}
+static_assert(by_repeat_rows() < 256);
+
+struct numbered_layout {
+    step_pool<numbered_step_count()> pool;
+    std::array<numbered_place, std::size(numbered_rows)> rows{};
+    std::array<step_place, by_repeat_rows()> by_repeat{};
+};
+
+constexpr numbered_layout make_numbered_layout() {
+    numbered_layout layout;
+    std::size_t repeats = 0;
+    for (std::size_t k = 0; k < layout.rows.size(); ++k) {
+        const numbered_row &row = numbered_rows[k];
+        layout.rows[k] = {layout.pool.add(row.cells), static_cast<uint8_t>(repeats),
+                          static_cast<uint8_t>(row.by_repeat.size())};
+        for (const steps &s : row.by_repeat) layout.by_repeat[repeats++] = layout.pool.add(s);
+    }
+    return layout;
+}
+constexpr numbered_layout numbered_layouts = make_numbered_layout();
+
 }  // namespace
 
 void print_numbered_row(run_state &rs) {
@@ -55,11 +99,14 @@ void print_numbered_row(run_state &rs) {
     const layout_entry &at = layout_lookup[e];
     switch (at.kind) {
     case layout_kind::row: {
-        const numbered_row &n = numbered_rows[at.index];
-        if (n.by_repeat.empty()) {
-            if (!write_absent_row(rs, absent_rows[at.index], n.cells.begin())) run_steps(rs, n.cells);
+        const numbered_place &n = numbered_layouts.rows[at.index];
+        if (n.by_repeat_count == 0) {
+            const step *cells = numbered_layouts.pool.first(n.cells);
+            if (!write_absent_row(rs, absent_rows[at.index], cells)) run_steps(rs, cells, n.cells.count);
+        } else if (rs.cursor.repeat_index < n.by_repeat_count) {
+            const step_place row = numbered_layouts.by_repeat[n.by_repeat_first + rs.cursor.repeat_index];
+            run_steps(rs, numbered_layouts.pool.first(row), row.count);
         }
-        else if (rs.cursor.repeat_index < n.by_repeat.size()) run_steps(rs, n.by_repeat[rs.cursor.repeat_index]);
         break;
     }
     case layout_kind::paired: print_paired_row(rs, paired_lists[at.index], at.position); break;

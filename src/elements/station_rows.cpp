@@ -8,6 +8,7 @@
 
 #include "captions/absent_rows.h"
 #include "captions/layout_steps.h"
+#include "captions/step_pool.h"
 #include "contracts/db_access.h"
 #include "elements/row_handlers.h"
 #include "elements/station_row_table.h"
@@ -77,6 +78,25 @@ constexpr std::array<absent_row, std::size(station_layouts)> make_absent_rows() 
 }
 constexpr auto absent_rows = make_absent_rows();
 
+// The cells of the station rows as a run reads them (see step_pool.h), by place.
+constexpr std::size_t station_step_count() {
+    std::size_t n = 0;
+    for (const station_layout &l : station_layouts) n += l.cells.size();
+    return n;
+}
+
+struct station_cells {
+    step_pool<station_step_count()> pool;
+    std::array<step_place, std::size(station_layouts)> cells{};
+};
+
+constexpr station_cells make_station_cells() {
+    station_cells layout;
+    for (std::size_t k = 0; k < layout.cells.size(); ++k) layout.cells[k] = layout.pool.add(station_layouts[k].cells);
+    return layout;
+}
+constexpr station_cells station_cell_steps = make_station_cells();
+
 }  // namespace
 
 // Station index k of the repeat (144 up for the high-index elements), then the prefix
@@ -92,8 +112,9 @@ void print_station_row(run_state &rs) {
         put_char(rs, ' ');
     }
     put_call_number_cell(rs, k);
-    const std::initializer_list<step> &cells = station_layouts[layout - 1].cells;
-    if (!write_absent_row(rs, absent_rows[layout - 1], nullptr, k)) run_steps(rs, cells.begin(), cells.size(), k);
+    const step_place cells = station_cell_steps.cells[layout - 1];
+    if (!write_absent_row(rs, absent_rows[layout - 1], nullptr, k))
+        run_steps(rs, station_cell_steps.pool.first(cells), cells.count, k);
 }
 
 // Element 19: scan the keyed records from scan_record on for the next position with an

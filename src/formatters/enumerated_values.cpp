@@ -7,6 +7,7 @@
 
 #include "formatters/enumeration_table.h"
 #include "formatters/record_element.h"
+#include "formatters/table_places.h"
 #include "formatters/table_value.h"
 #include "output/line_buffer.h"
 #include "texts/texts.h"
@@ -26,15 +27,10 @@ constexpr std::span<const enumeration> enumeration_tables[] = {
 
 constexpr std::size_t table_slots = last_rendered_table + 1;
 
-// The enumeration row of each table number, null for tables that are not enumerations.
-constexpr std::array<const enumeration *, table_slots> make_row_table() {
-    std::array<const enumeration *, table_slots> by_table{};
-    for (std::span<const enumeration> rows : enumeration_tables)
-        for (const enumeration &e : rows)
-            for (uint16_t t : e.tables) by_table[t] = &e;
-    return by_table;
-}
-constexpr auto row_of_table = make_row_table();
+// The place of each table number's enumeration row (none for tables that are not
+// enumerations).
+static_assert(places_fit(enumeration_tables));
+constexpr auto row_places = make_table_places<table_slots>(enumeration_tables);
 
 // The enumeration rows and the catalogue list name the same tables: every table of
 // the catalogue has exactly one row, every row serves only tables of the catalogue,
@@ -114,15 +110,15 @@ uint8_t show_value(run_state &rs, const enumeration &e, uint16_t value, uint8_t 
 }  // namespace
 
 const enumerated::enumeration *enumeration_of(unsigned table) {
-    return table < table_slots ? row_of_table[table] : nullptr;
+    return table < table_slots ? row_at(enumeration_tables, row_places[table]) : nullptr;
 }
 
 uint8_t render_enumeration(run_state &rs, const table_read &read) {
-    return show_value(rs, *row_of_table[read.table], record_element(read.record, 0), read.count);
+    return show_value(rs, *enumeration_of(read.table), record_element(read.record, 0), read.count);
 }
 
 uint8_t enumeration_width(uint16_t table, uint16_t, uint16_t) {
-    const enumeration *e = table < table_slots ? row_of_table[table] : nullptr;
+    const enumeration *e = enumeration_of(table);
     return e != nullptr ? enumerated::fixed_width(*e) : 0;
 }
 
@@ -135,7 +131,7 @@ uint8_t render_table_24(run_state &rs, const table_read &read) {
 
 uint8_t render_repeat_element(run_state &rs, const table_read &read) {
     const unsigned k = rs.cursor.repeat_index & 0xFFu;
-    return show_value(rs, *row_of_table[read.table], record_element(read.record, k), read.count);
+    return show_value(rs, *enumeration_of(read.table), record_element(read.record, k), read.count);
 }
 
 }  // namespace kds

@@ -6,6 +6,7 @@
 #include "formatters/enumerated_values.h"
 #include "formatters/number_renderings.h"
 #include "formatters/renderings.h"
+#include "formatters/table_places.h"
 
 namespace kds {
 
@@ -43,19 +44,13 @@ constexpr std::size_t tables_listed() {
 // digit strings 24, call numbers 21, character strings 13, small numbers 36, composite 21.
 static_assert(tables_listed() == 17 + 12 + 21 + 49 + 24 + 21 + 13 + 36 + 21);
 
-// The catalogue row of each table number, null for a table without a rendering.
-constexpr std::array<const rendering_group *, table_slots> make_group_table() {
-    std::array<const rendering_group *, table_slots> by_table{};
-    for (std::span<const rendering_group> catalogue : catalogues)
-        for (const rendering_group &g : catalogue)
-            for (uint16_t t : g.tables) by_table[t] = &g;
-    return by_table;
-}
-constexpr auto group_table = make_group_table();
+// The place of each table number's catalogue row (none for a table without a rendering).
+static_assert(places_fit(catalogues));
+constexpr auto group_places = make_table_places<table_slots>(catalogues);
 
 const rendering_group *group_of(int table) {
     if (table < static_cast<int>(first_rendered_table) || table > static_cast<int>(last_rendered_table)) return nullptr;
-    return group_table[static_cast<unsigned>(table)];
+    return row_at(catalogues, group_places[static_cast<unsigned>(table)]);
 }
 
 }  // namespace
