@@ -10,7 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
+static int inputs_run = 0;
+
 static void run_file(const std::filesystem::path &p) {
+    ++inputs_run;
     std::ifstream in(p, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
@@ -26,6 +29,6 @@ int main(int argc, char **argv) {
             run_file(p);
         }
     }
-    std::printf("ran %d inputs\n", argc - 1);
+    std::printf("ran %d inputs\n", inputs_run);
     return 0;
 }
