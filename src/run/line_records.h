@@ -148,6 +148,7 @@ inline bool values_hold_controls(const uint8_t *text, unsigned length, const lin
     if (records == nullptr) return false;
     for (unsigned i = 0; i < records->cell_count && i < max_cells; ++i) {
         const value_cell &cell = records->cells[i];
+        if (!cell.present) continue;  // hyphens or blanks of the report's own
         const unsigned end = cell.start + cell.length < length ? cell.start + cell.length : length;
         for (unsigned at = cell.start; at < end; ++at)
             if (text[at] < 0x20 || (text[at] >= 0x7F && text[at] <= 0x9F)) return true;
@@ -166,6 +167,7 @@ inline const uint8_t *value_line_ends_masked(const uint8_t *text, unsigned lengt
     const uint8_t *shown = text;
     for (unsigned i = 0; i < records->cell_count && i < max_cells; ++i) {
         const value_cell &cell = records->cells[i];
+        if (!cell.present) continue;  // hyphens or blanks of the report's own
         const unsigned end = cell.start + cell.length < length ? cell.start + cell.length : length;
         for (unsigned at = cell.start; at < end; ++at) {
             if (text[at] != '\r' && text[at] != '\n') continue;
