@@ -102,6 +102,13 @@ TEST(DoorCalls, EachThreadGetsWhatItGetsAlone) {
                 return std::string("failed");
             return std::string(reinterpret_cast<const char *>(v.text), v.length);
         },
+        [&] {
+            // The module types of the slots of the old image, as the report reads them.
+            std::string types;
+            for (uint16_t slot = 0; slot < 7; ++slot)
+                types += std::to_string(kds::catalogue::slot_module(old_img, slot)) + " ";
+            return types;
+        },
     };
     std::vector<std::string> alone;
     for (const auto &call : calls) {
