@@ -141,6 +141,14 @@ inline void copy_heading_columns(heading_columns &to, const heading_columns &fro
     std::memcpy(to.pool, pool, pool_used);
 }
 
+// Where the bytes of the image in a value cell end, in a line of `length` bytes: the
+// cell's end, cut at the line's; its start for a cell whose record does not exist, which
+// holds only the report's own hyphens or blanks.
+inline unsigned image_bytes_end(const value_cell &cell, unsigned length) {
+    if (!cell.present) return cell.start;
+    return cell.start + cell.length < length ? cell.start + cell.length : length;
+}
+
 // Whether a value cell of the line holds a control character (C0, DEL or C1, in the
 // report's ISO 8859-1): a byte of the image that would act on a terminal or, as CR LF,
 // start a line of its own.
@@ -148,9 +156,7 @@ inline bool values_hold_controls(const uint8_t *text, unsigned length, const lin
     if (records == nullptr) return false;
     for (unsigned i = 0; i < records->cell_count && i < max_cells; ++i) {
         const value_cell &cell = records->cells[i];
-        if (!cell.present) continue;  // hyphens or blanks of the report's own
-        const unsigned end = cell.start + cell.length < length ? cell.start + cell.length : length;
-        for (unsigned at = cell.start; at < end; ++at)
+        for (unsigned at = cell.start, end = image_bytes_end(cell, length); at < end; ++at)
             if (text[at] < 0x20 || (text[at] >= 0x7F && text[at] <= 0x9F)) return true;
     }
     return false;
@@ -167,9 +173,7 @@ inline const uint8_t *value_line_ends_masked(const uint8_t *text, unsigned lengt
     const uint8_t *shown = text;
     for (unsigned i = 0; i < records->cell_count && i < max_cells; ++i) {
         const value_cell &cell = records->cells[i];
-        if (!cell.present) continue;  // hyphens or blanks of the report's own
-        const unsigned end = cell.start + cell.length < length ? cell.start + cell.length : length;
-        for (unsigned at = cell.start; at < end; ++at) {
+        for (unsigned at = cell.start, end = image_bytes_end(cell, length); at < end; ++at) {
             if (text[at] != '\r' && text[at] != '\n') continue;
             if (shown == text) {
                 for (unsigned k = 0; k < length; ++k) room[k] = text[k];
