@@ -98,7 +98,7 @@ bool plan_pairs(const command_line &line, batch_plan &plan) {
 
 std::string target_ending(const command_line &line) {
     std::string ending = line.command != nullptr && std::string_view(line.command) == "delta" ? ".delta" : "";
-    ending += line.view == view::html ? ".html" : line.view == view::json ? ".jsonl" : ".txt";
+    ending += file_ending(line.view);
     return ending;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace kds_cli {
 
@@ -21,6 +22,31 @@ enum class view : uint8_t {
     json,    // JSON Lines (--json)
     compact, // the report folded for a screen (--compact)
 };
+
+// The ending of the file that each view writes for an image in a run of many (-d DIR),
+// one row per view.
+struct view_file {
+    view which;
+    std::string_view ending;
+};
+// clang-format off
+inline constexpr view_file view_files[] = {
+    {view::plain,   ".txt"},
+    {view::quiet,   ".txt"},
+    {view::colour,  ".txt"},
+    {view::html,    ".html"},
+    {view::stat,    ".txt"},
+    {view::json,    ".jsonl"},
+    {view::compact, ".txt"},
+};
+// clang-format on
+
+// The ending of the file of view `which`.
+constexpr std::string_view file_ending(view which) {
+    for (const view_file &f : view_files)
+        if (f.which == which) return f.ending;
+    return ".txt";
+}
 
 struct delta_tally;
 
