@@ -92,7 +92,7 @@ bool load_image(const char *operand, loaded_image &out) {
 }
 
 void say_load_errors(const char *label, const std::vector<check_finding> &errors) {
-    for (const check_finding &e : errors) say_as_is(finding_text(label, e, severity::error));
+    for (const check_finding &e : errors) say_at_its_place(finding_text(label, e, severity::error));
 }
 
 }  // namespace kds_cli

@@ -34,7 +34,7 @@ void say(const char *format, ...) {
     va_end(args);
 }
 
-void say_as_is(const std::string &line) { std::fprintf(stderr, "%s\n", shown_text(line).c_str()); }
+void say_at_its_place(const std::string &line) { std::fprintf(stderr, "%s\n", shown_text(line).c_str()); }
 
 int usage_error(const char *format, ...) {
     std::va_list args;

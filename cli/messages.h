@@ -21,7 +21,7 @@ void say(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Write a message that names its own place ("FILE:LINE:COLUMN: error: ...") as one line
 // on standard error, without the "kdsprint: " prefix; control characters show as escapes.
-void say_as_is(const std::string &line);
+void say_at_its_place(const std::string &line);
 
 // The same as say, followed by "; try 'kdsprint --help'"; returns exit_usage.
 int usage_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
