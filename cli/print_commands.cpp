@@ -80,7 +80,7 @@ int run_report(const command_line &line) {
     const text_form form = utf8_text(line) ? text_form::utf8_lines : text_form::raw_text;
     bool raw_controls = false;
     const int status = write_output(line, inputs, form, [&](text_output &out) {
-        const int written = kds::print_report_to_sink(print_mode(line), image.image, report_text_sink(out));
+        const bool written = kds::print_report_to_sink(print_mode(line), image.image, report_text_sink(out));
         raw_controls = out.raw_controls;
         return written;
     });
