@@ -67,7 +67,8 @@ bool read_image_file(const char *operand, std::string &text, file_identity &sour
     bool from_stdin = is_stdin_operand(operand);
     int fd = from_stdin ? STDIN_FILENO : open(operand, O_RDONLY | O_CLOEXEC);
     struct stat status {};
-    bool read_ok = fd >= 0 && fstat(fd, &status) == 0 && read_all(fd, text, S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0);
+    bool read_ok = fd >= 0 && fstat(fd, &status) == 0;
+    if (read_ok) read_ok = read_all(fd, text, S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0);
     int reason = errno;
     if (fd >= 0 && !from_stdin) close(fd);
     if (!read_ok) {
