@@ -32,8 +32,9 @@ inline constexpr index_span any_index = {0, 0xFFFE};
 // An index taken from the low byte of a value.
 inline constexpr index_span any_byte = {0, 0xFF};
 
-// The repeat indexes of element e: from its start up to its count less 1. Elements 169 and 170 repeat once at the low byte of the
-// country code; elements whose count the element before left (262 to 264) have no value.
+// The repeat indexes of element e: from its start up to its count less 1. Elements 169
+// and 170 repeat once at the low byte of the country code; elements whose count the
+// element before left (262 to 264) have no value.
 constexpr index_span repeats_of(uint16_t e) {
     const repeat_entry &g = repeat_table[e];
     if (g.rule == repeat_rule::country) return any_byte;
