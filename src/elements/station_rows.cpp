@@ -53,7 +53,8 @@ constexpr uint16_t no_code = 0xFFFF;
 // empty, so a position the configuration does not hold counts as empty whatever the
 // read returns.
 bool scan_entry_present(const run_state &rs) {
-    alignas(8) uint8_t record[max_record_bytes] = {};
+    alignas(8) uint8_t record[max_record_bytes];
+    std::memset(record, 0, scan_entry_byte);  // the key, its marker and the bytes up to the entry
     std::memcpy(record, &rs.scan_record, sizeof rs.scan_record);
     std::memcpy(record + 2, &key_marker, sizeof key_marker);
     record[scan_entry_byte] = empty_entry;
@@ -62,7 +63,9 @@ bool scan_entry_present(const run_state &rs) {
 }
 
 // Read record (index, no index) of `table` into a zeroed buffer; returns the read count.
+// Most indexes hold no record: the buffer is zeroed and read again only for one that does.
 uint8_t read_indexed_record(int table, uint16_t index, uint8_t *record) {
+    if (static_cast<uint8_t>(db_rddtb(table, index, no_index, record)) == 0) return 0;
     std::memset(record, 0, max_record_bytes);
     return static_cast<uint8_t>(db_rddtb(table, index, no_index, record));
 }

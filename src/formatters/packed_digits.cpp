@@ -101,14 +101,18 @@ uint8_t append_word_digit_pairs(run_state &rs, const uint8_t *src, unsigned n) {
 }
 
 // The number is rendered over one element more than the read count; the record buffer
-// is filled with 0xFF first, so an element beyond the record ends the number. The cell
-// names the station's record of table 56, reached through the value's record when a
-// value shows it.
+// is filled with 0xFF first, so an element beyond the record ends the number. Most
+// stations have no number: the first read fills nothing, and only a station whose record
+// exists is read again into the filled buffer. The cell names the station's record of
+// table 56, reached through the value's record when a value shows it.
 void put_call_number(run_state &rs, uint16_t index, uint8_t width, uint8_t align) {
     alignas(8) uint8_t record[max_record_bytes];
-    std::memset(record, 0xFF, sizeof record);
     open_value_cell(rs, {call_number_table, index, no_index});
     uint8_t n = static_cast<uint8_t>(db_rddtb(call_number_table, index, no_index, record));
+    if (n != 0) {
+        std::memset(record, 0xFF, sizeof record);
+        n = static_cast<uint8_t>(db_rddtb(call_number_table, index, no_index, record));
+    }
     set_cell_present(rs, n != 0);
     uint8_t work[work_size];
     uint8_t k = n == 0 ? 0 : render_word_digit_pairs(rs, record, work, n + 1u);

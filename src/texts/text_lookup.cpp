@@ -18,8 +18,10 @@ unsigned language_row(uint8_t lang) { return lang < language_count ? lang : 0; }
 }  // namespace
 
 uint8_t read_lang_index(uint16_t lang_record) {
-    // Zeroed: a record that holds no bytes gives language 0.
-    alignas(8) uint8_t record[max_record_bytes] = {};
+    // Only its first byte is read: preset to 0, so that a record that holds no bytes gives
+    // language 0.
+    alignas(8) uint8_t record[max_record_bytes];
+    record[0] = 0;
     int n = db_rddtb(language_table_number, lang_record, no_index, record);
     return static_cast<uint16_t>(n) != 0 ? record[0] : 0;
 }
