@@ -161,6 +161,7 @@ private:
     bool put_word(uint16_t w) { return put(static_cast<uint8_t>(w)) && put(static_cast<uint8_t>(w >> 8)); }
 
     bool add(const entry &e);
+    entry_place statement_place() { return {line_, statement_column()}; }
 
     std::string_view text_;
     const char *name_;
@@ -493,7 +494,7 @@ bool parser::read_repeated_header() { return fail("header \"kds-image\" repeated
 
 // Adds an entry; a key already present is a fault that names its first line.
 bool parser::add(const entry &e) {
-    if (const entry *old = image_->entries.insert(e)) return fail_repeated(e.key, old->line);
+    if (const entry_place *old = image_->entries.insert(e, statement_place())) return fail_repeated(e.key, old->line);
     return true;
 }
 
@@ -540,7 +541,7 @@ bool parser::read_device() {
     uint64_t station, type;
     if (!next_number("station", 0xFFFF, station) || !next_number("device type", 0xFF, type) || !end_of_statement())
         return false;
-    return add({make_key(entry_kind::device, uint16_t(station)), 0, 0, uint16_t(type), line_, statement_column()});
+    return add({make_key(entry_kind::device, uint16_t(station)), 0, 0, uint16_t(type)});
 }
 
 // phylog SLOT B C LOGICAL, or phylog SLOT B C none for a port without a logical port.
@@ -559,7 +560,7 @@ bool parser::read_phylog() {
     if (assigned && !number(t, "logical port", 0xFFFF, logical)) return false;
     if (!end_of_statement()) return false;
     return add({make_key(entry_kind::phylog, uint16_t(slot), uint16_t(b), uint16_t(c)), 0, uint16_t(assigned),
-                uint16_t(logical), line_, statement_column()});
+                uint16_t(logical)});
 }
 
 // relport SLOT PORT PHYS
@@ -568,8 +569,7 @@ bool parser::read_relport() {
     if (!next_number("slot", 0xFFFF, slot) || !next_number("relative port", 0xFFFF, port) ||
         !next_number("physical port", 0xFFFF, phys) || !end_of_statement())
         return false;
-    return add({make_key(entry_kind::relport, uint16_t(slot), uint16_t(port)), 0, 0, uint16_t(phys), line_,
-                statement_column()});
+    return add({make_key(entry_kind::relport, uint16_t(slot), uint16_t(port)), 0, 0, uint16_t(phys)});
 }
 
 // rec TABLE IDX1 IDX2 [count N] ITEM...
@@ -628,7 +628,7 @@ bool parser::read_record(uint16_t table, uint16_t idx1, uint16_t idx2, bool keye
     entry e{keyed ? make_key(entry_kind::keyed_record, table, idx1)
                   : make_key(entry_kind::record, table, idx1, idx2),
             static_cast<uint32_t>(image_->arena.size()), static_cast<uint16_t>(record_len_),
-            static_cast<uint16_t>(count), line_, statement_column()};
+            static_cast<uint16_t>(count)};
     if (!add(e)) return false;
     image_->arena.insert(image_->arena.end(), record_, record_ + record_len_);
     image_->columns.insert(image_->columns.end(), record_columns_, record_columns_ + record_len_);
