@@ -80,6 +80,9 @@ constexpr unsigned key_prefix_bytes = 6;  // entry, 0xFFFD, 0 in front of a keye
 constexpr uint16_t key_marker = 0xFFFD;
 constexpr uint16_t no_index = 0xFFFF;
 
+// Most record bytes reserved at once; a larger image's arena grows as it fills.
+constexpr std::size_t most_reserved_record_bytes = std::size_t(4) << 20;
+
 // Lists a fault in `errors`, or counts it once the list is full. The text is cut to fit,
 // at the start of a UTF-8 character.
 void list_error(accs_load_errors &errors, unsigned line, unsigned column, std::string_view what) {
@@ -144,6 +147,7 @@ private:
     bool read_key();
     bool read_repeated_header();
     bool read_record(uint16_t table, uint16_t idx1, uint16_t idx2, bool keyed);
+    bool read_record_bytes(uint16_t table, uint16_t idx1, uint16_t idx2, bool keyed);
 
     bool read_w();
     bool read_b();
@@ -183,8 +187,7 @@ private:
     const char *statement_place_ = nullptr;  // the keyword of the current statement
     const char *counted_to_ = nullptr;        // column_of: characters counted up to here ...
     unsigned counted_column_ = 1;             // ... which is this column
-    uint8_t record_[max_record_bytes];
-    uint32_t record_columns_[max_record_bytes];  // the column of each byte of record_
+    std::size_t record_start_ = 0;  // the first byte of the record being read, in the arena
     std::size_t record_len_ = 0;
 };
 
@@ -292,6 +295,11 @@ std::unique_ptr<accs_image> parser::parse() {
     // entries at once.
     const auto lines = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1;
     image_->entries.reserve(std::min(lines, text_.size() / 8 + 1));
+    // A byte of a record takes at least half a byte of text (a character of a chars string
+    // writes two), so the arena never outgrows this room in an image of up to a few MiB.
+    const std::size_t record_bytes = std::min(2 * text_.size(), most_reserved_record_bytes);
+    image_->arena.reserve(record_bytes);
+    image_->columns.reserve(record_bytes);
     std::size_t pos = text_.starts_with(utf8_byte_order_mark) ? utf8_byte_order_mark.size() : 0;
     if (text_.starts_with("\xFF\xFE") || text_.starts_with("\xFE\xFF")) {
         fail_file("the file is UTF-16 text; image files are UTF-8 text");
@@ -594,9 +602,18 @@ bool parser::read_key() {
 }
 
 // The rest of a rec or key statement: the optional read count and the items. A keyed
-// record begins with its key, 0xFFFD and 0.
+// record begins with its key, 0xFFFD and 0. Its bytes go straight to the end of the arena,
+// and leave it again when the statement has a fault.
 bool parser::read_record(uint16_t table, uint16_t idx1, uint16_t idx2, bool keyed) {
+    record_start_ = image_->arena.size();
     record_len_ = 0;
+    if (read_record_bytes(table, idx1, idx2, keyed)) return true;
+    image_->arena.resize(record_start_);
+    image_->columns.resize(record_start_);
+    return false;
+}
+
+bool parser::read_record_bytes(uint16_t table, uint16_t idx1, uint16_t idx2, bool keyed) {
     if (keyed) {
         put_word(idx1);
         put_word(key_marker);
@@ -624,22 +641,19 @@ bool parser::read_record(uint16_t table, uint16_t idx1, uint16_t idx2, bool keye
     }
     if (!count_given) count = keyed ? record_len_ - key_prefix_bytes : (record_len_ + 1) / 2;
 
-    if (image_->arena.size() > UINT32_MAX - record_len_) return fail_file("image too large");
-    entry e{keyed ? make_key(entry_kind::keyed_record, table, idx1)
-                  : make_key(entry_kind::record, table, idx1, idx2),
-            static_cast<uint32_t>(image_->arena.size()), static_cast<uint16_t>(record_len_),
-            static_cast<uint16_t>(count)};
-    if (!add(e)) return false;
-    image_->arena.insert(image_->arena.end(), record_, record_ + record_len_);
-    image_->columns.insert(image_->columns.end(), record_columns_, record_columns_ + record_len_);
-    return true;
+    if (record_start_ > UINT32_MAX - record_len_) return fail_file("image too large");
+    return add({keyed ? make_key(entry_kind::keyed_record, table, idx1)
+                      : make_key(entry_kind::record, table, idx1, idx2),
+                static_cast<uint32_t>(record_start_), static_cast<uint16_t>(record_len_),
+                static_cast<uint16_t>(count)});
 }
 
 // Appends a byte to the record, with the column of the place that wrote it.
 bool parser::put(uint8_t byte) {
     if (record_len_ == max_record_bytes) return fail("record longer than %zu bytes", max_record_bytes);
-    record_columns_[record_len_] = column_of(place_);
-    record_[record_len_++] = byte;
+    image_->arena.push_back(byte);
+    image_->columns.push_back(column_of(place_));
+    ++record_len_;
     return true;
 }
 
