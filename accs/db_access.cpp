@@ -18,8 +18,8 @@ namespace {
 const accs_image *selected = nullptr;
 
 // The tables of the selected image that hold a record, a bit a table number: a read of any
-// other table (most reads of a report) is answered from these two words alone. No table
-// without an image.
+// other table (most reads of a report) is answered from these alone, without a look at the
+// image. No table without an image.
 struct held_tables {
     const uint64_t *bits;
     unsigned count;  // table numbers from 0 that the bits cover, at most 65,536

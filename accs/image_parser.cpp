@@ -332,7 +332,7 @@ std::unique_ptr<accs_image> parser::parse() {
     const std::size_t lines = count_lines(text_);
     image_->entries.reserve(std::min(lines, text_.size() / 8 + 1));
     // A byte of a record takes at least half a byte of text (a character of a chars string
-    // writes two), so the arena never outgrows this room in an image of up to a few MiB.
+    // writes two), so the arena never outgrows this room in an image of up to 2 MiB.
     const std::size_t record_bytes = std::min(2 * text_.size(), most_reserved_record_bytes);
     image_->arena.reserve(record_bytes);
     image_->columns.reserve(record_bytes);

@@ -73,7 +73,8 @@ size_t accs_image_statements(const accs_image *image, accs_statement *out, size_
     if (out == nullptr || max < total) return total;
 
     std::size_t n = 0;
-    image->entries.for_each([&](const entry &e, const entry_place &place) { out[n++] = statement_of(*image, e, place); });
+    image->entries.for_each(
+        [&](const entry &e, const entry_place &place) { out[n++] = statement_of(*image, e, place); });
     if (image->country_line != 0) {
         accs_statement s{};
         s.kind = ACCS_COUNTRY;
