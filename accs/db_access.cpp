@@ -2,6 +2,7 @@
 // device types and port conversions of the selected image. With no image selected every
 // read finds nothing.
 #include <cstring>
+#include <vector>
 
 #include "accs_image.h"
 #include "contracts/db_access.h"
@@ -16,6 +17,15 @@ namespace {
 // The image all reads act on; chosen by set_db_ptr for the whole library.
 const accs_image *selected = nullptr;
 
+// The tables of the selected image that hold a record, a bit a table number: a read of any
+// other table (most reads of a report) is answered from these alone, without a look at the
+// image. No table without an image.
+struct held_tables {
+    const uint64_t *bits;
+    unsigned count;  // table numbers from 0 that the bits cover, at most 65,536
+};
+constinit held_tables selected_tables{nullptr, 0};
+
 const entry *find(entry_kind kind, uint16_t a, uint16_t b = 0, uint16_t c = 0) {
     return selected != nullptr ? selected->entries.find(make_key(kind, a, b, c)) : nullptr;
 }
@@ -26,22 +36,33 @@ void store_word(void *out, unsigned index, uint16_t w) {
     std::memcpy(static_cast<unsigned char *>(out) + 2 * index, &w, sizeof w);
 }
 
+void select(const accs_image *image) {
+    selected = image;
+    if (image == nullptr) {
+        selected_tables = {nullptr, 0};
+        return;
+    }
+    const std::vector<uint64_t> &bits = image->entries.held_tables();
+    selected_tables = {bits.data(), static_cast<unsigned>(64 * bits.size())};
+}
+
 }  // namespace
 
-void set_db_ptr(void *handle) { selected = static_cast<const accs_image *>(handle); }
+void set_db_ptr(void *handle) { select(static_cast<const accs_image *>(handle)); }
 
 namespace {
 
 // The record of a table that holds records, copied into the caller's buffer.
-[[gnu::noinline]] int read_held_record(int table, unsigned short idx1, unsigned short idx2, void *record) {
-    const entry *e;
-    if (kds::accs::is_keyed_table(static_cast<unsigned>(table))) {
-        uint16_t key;
-        std::memcpy(&key, record, sizeof key);
-        e = find(entry_kind::keyed_record, static_cast<uint16_t>(table), key);
+[[gnu::noinline]] int read_held_record(unsigned table, unsigned short idx1, unsigned short idx2, void *record) {
+    uint64_t key;
+    if (kds::accs::is_keyed_table(table)) {
+        uint16_t entry_key;
+        std::memcpy(&entry_key, record, sizeof entry_key);
+        key = make_key(entry_kind::keyed_record, static_cast<uint16_t>(table), entry_key);
     } else {
-        e = find(entry_kind::record, static_cast<uint16_t>(table), idx1, idx2);
+        key = make_key(entry_kind::record, static_cast<uint16_t>(table), idx1, idx2);
     }
+    const entry *e = selected->entries.find(key);
     if (e == nullptr) return 0;
     if (e->length > 0) std::memcpy(record, selected->arena.data() + e->offset, e->length);
     return e->value;
@@ -54,11 +75,10 @@ namespace {
 // found by the key in the first word of the buffer, whatever the indexes say. A table
 // that holds no record is answered without a probe of the entry table.
 int db_rddtb(int table, unsigned short idx1, unsigned short idx2, void *record) {
-    const accs_image *image = selected;
-    if (image == nullptr || !is_16_bit(table) || !image->entries.holds_table(static_cast<uint16_t>(table)) ||
-        record == nullptr)
-        return 0;
-    return read_held_record(table, idx1, idx2, record);
+    const held_tables held = selected_tables;
+    const auto t = static_cast<unsigned>(table);  // a negative table is past every table held
+    if (t >= held.count || (held.bits[t / 64] >> (t % 64) & 1) == 0 || record == nullptr) return 0;
+    return read_held_record(t, idx1, idx2, record);
 }
 
 int db_rddtb_country_code(void) { return selected != nullptr ? selected->country : 0; }
@@ -93,6 +113,6 @@ int db_calc_slot_relport_phyport(int slot, int port, void *out) {
 
 void accs_free_image(accs_image *image) {
     if (image == nullptr) return;
-    if (selected == image) selected = nullptr;
+    if (selected == image) select(nullptr);
     delete image;
 }

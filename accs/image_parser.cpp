@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -32,6 +33,34 @@ struct token {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The characters that end a word: a blank, the start of a comment, and a quote (which is
+// a fault inside a word).
+constexpr std::array<bool, 256> ends_word = [] {
+    std::array<bool, 256> ends{};
+    for (const char c : {' ', '\t', '#', '"'}) ends[static_cast<uint8_t>(c)] = true;
+    return ends;
+}();
+
+// The first byte from p on that is not ASCII, or end; eight bytes a step.
+const char *first_non_ascii(const char *p, const char *end) {
+    constexpr uint64_t high_bits = 0x8080808080808080u;
+    for (uint64_t eight; end - p >= 8; p += 8) {
+        std::memcpy(&eight, p, sizeof eight);
+        if ((eight & high_bits) != 0) break;
+    }
+    while (p != end && static_cast<uint8_t>(*p) < 0x80) ++p;
+    return p;
+}
+
+// The number of lines of a text: its line ends, and one more for what follows the last.
+std::size_t count_lines(std::string_view text) {
+    std::size_t lines = 1;
+    const char *const end = text.data() + text.size();
+    for (const char *p = text.data(); (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)))); ++p)
+        ++lines;
+    return lines;
+}
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -80,6 +109,9 @@ constexpr unsigned key_prefix_bytes = 6;  // entry, 0xFFFD, 0 in front of a keye
 constexpr uint16_t key_marker = 0xFFFD;
 constexpr uint16_t no_index = 0xFFFF;
 
+// Most record bytes reserved at once; a larger image's arena grows as it fills.
+constexpr std::size_t most_reserved_record_bytes = std::size_t(4) << 20;
+
 // Lists a fault in `errors`, or counts it once the list is full. The text is cut to fit,
 // at the start of a UTF-8 character.
 void list_error(accs_load_errors &errors, unsigned line, unsigned column, std::string_view what) {
@@ -127,7 +159,8 @@ private:
     uint32_t statement_column() { return column_of(statement_place_); }
 
     bool next(token &t);
-    bool peek(token &t);
+    void unread(const char *place);
+    bool next_plain_number(uint64_t max, uint64_t &out);
     bool number(const token &t, const char *what, uint64_t max, uint64_t &out);
     bool next_number(const char *what, uint64_t max, uint64_t &out);
     bool next_index(const char *what, uint16_t &out);
@@ -144,6 +177,7 @@ private:
     bool read_key();
     bool read_repeated_header();
     bool read_record(uint16_t table, uint16_t idx1, uint16_t idx2, bool keyed);
+    bool read_record_bytes(uint16_t table, uint16_t idx1, uint16_t idx2, bool keyed);
 
     bool read_w();
     bool read_b();
@@ -161,6 +195,7 @@ private:
     bool put_word(uint16_t w) { return put(static_cast<uint8_t>(w)) && put(static_cast<uint8_t>(w >> 8)); }
 
     bool add(const entry &e);
+    entry_place statement_place() { return {line_, statement_column()}; }
 
     std::string_view text_;
     const char *name_;
@@ -182,8 +217,9 @@ private:
     const char *statement_place_ = nullptr;  // the keyword of the current statement
     const char *counted_to_ = nullptr;        // column_of: characters counted up to here ...
     unsigned counted_column_ = 1;             // ... which is this column
-    uint8_t record_[max_record_bytes];
-    uint32_t record_columns_[max_record_bytes];  // the column of each byte of record_
+    const char *non_ascii_ = nullptr;  // the first byte that is not ASCII from the current line on
+    bool line_is_ascii_ = false;       // the current line holds none: a byte is a character
+    std::size_t record_start_ = 0;  // the first byte of the record being read, in the arena
     std::size_t record_len_ = 0;
 };
 
@@ -214,6 +250,7 @@ constinit const parser::keyword parser::items[] = {
 // The line is known to be UTF-8 up to p, so every byte that does not continue a
 // character begins one. Places mostly move forward, so counting goes on from the last.
 unsigned parser::column_of(const char *p) {
+    if (line_is_ascii_) return static_cast<unsigned>(p - line_text_.data()) + 1;
     if (p < counted_to_) {
         counted_to_ = line_text_.data();
         counted_column_ = 1;
@@ -227,6 +264,9 @@ void parser::start_line(std::string_view line) {
     line_text_ = rest_ = line;
     place_ = statement_place_ = counted_to_ = line.data();
     counted_column_ = 1;
+    const char *const text_end = text_.data() + text_.size();
+    if (non_ascii_ < line.data()) non_ascii_ = first_non_ascii(line.data(), text_end);
+    line_is_ascii_ = non_ascii_ >= line.data() + line.size();
 }
 
 // Notes a fault at the line and column of place_, or of the file as a whole. The first
@@ -289,13 +329,19 @@ std::unique_ptr<accs_image> parser::parse() {
     image_ = image.get();
     // A statement takes a line of its own and at least a few bytes: room for that many
     // entries at once.
-    const auto lines = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1;
+    const std::size_t lines = count_lines(text_);
     image_->entries.reserve(std::min(lines, text_.size() / 8 + 1));
+    // A byte of a record takes at least half a byte of text (a character of a chars string
+    // writes two), so the arena never outgrows this room in an image of up to 2 MiB.
+    const std::size_t record_bytes = std::min(2 * text_.size(), most_reserved_record_bytes);
+    image_->arena.reserve(record_bytes);
+    image_->columns.reserve(record_bytes);
     std::size_t pos = text_.starts_with(utf8_byte_order_mark) ? utf8_byte_order_mark.size() : 0;
     if (text_.starts_with("\xFF\xFE") || text_.starts_with("\xFE\xFF")) {
         fail_file("the file is UTF-16 text; image files are UTF-8 text");
         return nullptr;
     }
+    non_ascii_ = first_non_ascii(text_.data() + pos, text_.data() + text_.size());
     while (pos < text_.size()) {
         std::size_t eol = text_.find('\n', pos);
         if (eol == std::string_view::npos) eol = text_.size();
@@ -324,7 +370,10 @@ bool parser::statement() {
     const keyword *k = nullptr;
     if (t.kind == token::word) {
         for (const keyword &s : statements)
-            if (s.name == t.text) k = &s;
+            if (s.name == t.text) {
+                k = &s;
+                break;
+            }
     }
     if (k == nullptr) {
         if (t.kind == token::string) return fail("a statement begins with a keyword, not a string");
@@ -336,6 +385,7 @@ bool parser::statement() {
 // Every byte of the current line belongs to a well-formed UTF-8 character. A fault names
 // the first byte that does not, at its column.
 bool parser::line_is_utf8() {
+    if (line_is_ascii_) return true;
     for (std::size_t i = 0; i < rest_.size();) {
         const utf8_char c = decode_utf8(rest_.substr(i));
         if (c.length == 0) {
@@ -352,13 +402,14 @@ bool parser::line_is_utf8() {
 // The next token of the current line; kind end at the end of the line or at a comment.
 // The place is the token's first character, or where a token would have been.
 bool parser::next(token &t) {
-    std::size_t i = 0;
-    while (i < rest_.size() && is_blank(rest_[i])) ++i;
-    rest_.remove_prefix(i);
-    place_ = rest_.data();
+    const char *p = rest_.data();
+    const char *const end = p + rest_.size();
+    while (p != end && is_blank(*p)) ++p;
+    place_ = p;
+    rest_ = {p, std::size_t(end - p)};
     t = token{};
-    if (rest_.empty() || rest_[0] == '#') return true;
-    if (rest_[0] == '"') {
+    if (p == end || *p == '#') return true;
+    if (*p == '"') {
         // A backslash takes the next character with it, so \" does not end the string.
         std::size_t j = 1;
         while (j < rest_.size() && rest_[j] != '"') j += rest_[j] == '\\' ? 2 : 1;
@@ -371,27 +422,15 @@ bool parser::next(token &t) {
         }
         return true;
     }
-    std::size_t j = 0;
-    while (j < rest_.size() && !is_blank(rest_[j]) && rest_[j] != '#') {
-        if (rest_[j] == '"') {
-            place_ = rest_.data() + j;
-            return fail("stray quote after \"%.*s\"", int(j), rest_.data());
-        }
-        ++j;
+    const char *w = p;
+    while (w != end && !ends_word[static_cast<uint8_t>(*w)]) ++w;
+    if (w != end && *w == '"') {
+        place_ = w;
+        return fail("stray quote after \"%.*s\"", int(w - p), p);
     }
-    t = {token::word, rest_.substr(0, j)};
-    rest_.remove_prefix(j);
+    t = {token::word, {p, std::size_t(w - p)}};
+    rest_ = {w, std::size_t(end - w)};
     return true;
-}
-
-// The next token, left unread; a fault in it is named all the same.
-bool parser::peek(token &t) {
-    const std::string_view saved = rest_;
-    const char *saved_place = place_;
-    const bool ok = next(t);
-    rest_ = saved;
-    if (ok) place_ = saved_place;
-    return ok;
 }
 
 // A decimal or 0x hexadecimal number from 0 to max.
@@ -404,13 +443,17 @@ bool parser::number(const token &t, const char *what, uint64_t max, uint64_t &ou
         base = 16;
         s.remove_prefix(2);
     }
+    // v stays at most max, which is below 2^32, so v * base + d never overflows.
     uint64_t v = 0;
     bool too_big = false;
     for (char c : s) {
         int d = base == 16 ? hex_value(c) : (is_digit(c) ? c - '0' : -1);
         if (d < 0) return fail("%s \"%.*s\" is not a number", what, int(t.text.size()), t.text.data());
-        if (v > (max - d) / base) too_big = true;  // v * base + d > max, without overflow
-        if (!too_big) v = v * base + d;
+        v = v * base + static_cast<unsigned>(d);
+        if (v > max) {
+            too_big = true;
+            v = max;
+        }
     }
     if (too_big) {
         return fail("%s %.*s out of range (0..%llu)", what, int(t.text.size()), t.text.data(),
@@ -420,13 +463,44 @@ bool parser::number(const token &t, const char *what, uint64_t max, uint64_t &ou
     return true;
 }
 
+// Puts back the token that next() read last, so that the next read finds it again, and
+// the place back to `place`, where it was before that read.
+void parser::unread(const char *place) {
+    rest_ = {place_, std::size_t(line_text_.data() + line_text_.size() - place_)};
+    place_ = place;
+}
+
+// The next token when it is a plain decimal number from 0 to max (most tokens of an
+// image), read straight from the line. For any other token it returns false having read
+// nothing but the blanks in front of it, and leaves the token to next() and number(),
+// which read it and name what is wrong with it.
+bool parser::next_plain_number(uint64_t max, uint64_t &out) {
+    const char *p = rest_.data();
+    const char *const end = p + rest_.size();
+    while (p != end && is_blank(*p)) ++p;
+    rest_ = {p, std::size_t(end - p)};
+    const char *q = p;
+    uint64_t v = 0;
+    for (; q != end && is_digit(*q) && v <= max; ++q) v = v * 10 + static_cast<unsigned>(*q - '0');
+    if (q == p || v > max || (q != end && !is_blank(*q) && *q != '#')) return false;
+    place_ = p;
+    rest_ = {q, std::size_t(end - q)};
+    out = v;
+    return true;
+}
+
 bool parser::next_number(const char *what, uint64_t max, uint64_t &out) {
+    if (next_plain_number(max, out)) return true;
     token t;
     return next(t) && number(t, what, max, out);
 }
 
 // A record index: a number from 0 to 65535, or '-' for no index (0xFFFF).
 bool parser::next_index(const char *what, uint16_t &out) {
+    if (uint64_t v; next_plain_number(0xFFFF, v)) {
+        out = static_cast<uint16_t>(v);
+        return true;
+    }
     token t;
     if (!next(t)) return false;
     if (t.kind == token::word && t.text == "-") {
@@ -493,7 +567,7 @@ bool parser::read_repeated_header() { return fail("header \"kds-image\" repeated
 
 // Adds an entry; a key already present is a fault that names its first line.
 bool parser::add(const entry &e) {
-    if (const entry *old = image_->entries.insert(e)) return fail_repeated(e.key, old->line);
+    if (const entry_place *old = image_->entries.insert(e, statement_place())) return fail_repeated(e.key, old->line);
     return true;
 }
 
@@ -540,7 +614,7 @@ bool parser::read_device() {
     uint64_t station, type;
     if (!next_number("station", 0xFFFF, station) || !next_number("device type", 0xFF, type) || !end_of_statement())
         return false;
-    return add({make_key(entry_kind::device, uint16_t(station)), 0, 0, uint16_t(type), line_, statement_column()});
+    return add({make_key(entry_kind::device, uint16_t(station)), 0, 0, uint16_t(type)});
 }
 
 // phylog SLOT B C LOGICAL, or phylog SLOT B C none for a port without a logical port.
@@ -559,7 +633,7 @@ bool parser::read_phylog() {
     if (assigned && !number(t, "logical port", 0xFFFF, logical)) return false;
     if (!end_of_statement()) return false;
     return add({make_key(entry_kind::phylog, uint16_t(slot), uint16_t(b), uint16_t(c)), 0, uint16_t(assigned),
-                uint16_t(logical), line_, statement_column()});
+                uint16_t(logical)});
 }
 
 // relport SLOT PORT PHYS
@@ -568,8 +642,7 @@ bool parser::read_relport() {
     if (!next_number("slot", 0xFFFF, slot) || !next_number("relative port", 0xFFFF, port) ||
         !next_number("physical port", 0xFFFF, phys) || !end_of_statement())
         return false;
-    return add({make_key(entry_kind::relport, uint16_t(slot), uint16_t(port)), 0, 0, uint16_t(phys), line_,
-                statement_column()});
+    return add({make_key(entry_kind::relport, uint16_t(slot), uint16_t(port)), 0, 0, uint16_t(phys)});
 }
 
 // rec TABLE IDX1 IDX2 [count N] ITEM...
@@ -594,9 +667,18 @@ bool parser::read_key() {
 }
 
 // The rest of a rec or key statement: the optional read count and the items. A keyed
-// record begins with its key, 0xFFFD and 0.
+// record begins with its key, 0xFFFD and 0. Its bytes go straight to the end of the arena,
+// and leave it again when the statement has a fault.
 bool parser::read_record(uint16_t table, uint16_t idx1, uint16_t idx2, bool keyed) {
+    record_start_ = image_->arena.size();
     record_len_ = 0;
+    if (read_record_bytes(table, idx1, idx2, keyed)) return true;
+    image_->arena.resize(record_start_);
+    image_->columns.resize(record_start_);
+    return false;
+}
+
+bool parser::read_record_bytes(uint16_t table, uint16_t idx1, uint16_t idx2, bool keyed) {
     if (keyed) {
         put_word(idx1);
         put_word(key_marker);
@@ -605,41 +687,38 @@ bool parser::read_record(uint16_t table, uint16_t idx1, uint16_t idx2, bool keye
     uint64_t count = 0;
     bool count_given = false;
     token t;
-    if (!peek(t)) return false;
+    if (!next(t)) return false;
     if (t.kind == token::word && t.text == count_word) {
-        next(t);
-        if (!next_number("count", 0xFFFF, count)) return false;
+        if (!next_number("count", 0xFFFF, count) || !next(t)) return false;
         count_given = true;
     }
-    for (;;) {
-        if (!next(t)) return false;
-        if (t.kind == token::end) break;
+    while (t.kind != token::end) {
         if (t.kind == token::string) return fail("item name expected before a string");
         if (t.text == count_word) return fail("count must come before the items");
         const keyword *k = nullptr;
         for (const keyword &item : items)
-            if (item.name == t.text) k = &item;
+            if (item.name == t.text) {
+                k = &item;
+                break;
+            }
         if (k == nullptr) return fail_unknown("item", t.text, items, std::size(items), count_word);
-        if (!(this->*k->read)()) return false;
+        if (!(this->*k->read)() || !next(t)) return false;
     }
     if (!count_given) count = keyed ? record_len_ - key_prefix_bytes : (record_len_ + 1) / 2;
 
-    if (image_->arena.size() > UINT32_MAX - record_len_) return fail_file("image too large");
-    entry e{keyed ? make_key(entry_kind::keyed_record, table, idx1)
-                  : make_key(entry_kind::record, table, idx1, idx2),
-            static_cast<uint32_t>(image_->arena.size()), static_cast<uint16_t>(record_len_),
-            static_cast<uint16_t>(count), line_, statement_column()};
-    if (!add(e)) return false;
-    image_->arena.insert(image_->arena.end(), record_, record_ + record_len_);
-    image_->columns.insert(image_->columns.end(), record_columns_, record_columns_ + record_len_);
-    return true;
+    if (record_start_ > UINT32_MAX - record_len_) return fail_file("image too large");
+    return add({keyed ? make_key(entry_kind::keyed_record, table, idx1)
+                      : make_key(entry_kind::record, table, idx1, idx2),
+                static_cast<uint32_t>(record_start_), static_cast<uint16_t>(record_len_),
+                static_cast<uint16_t>(count)});
 }
 
 // Appends a byte to the record, with the column of the place that wrote it.
 bool parser::put(uint8_t byte) {
     if (record_len_ == max_record_bytes) return fail("record longer than %zu bytes", max_record_bytes);
-    record_columns_[record_len_] = column_of(place_);
-    record_[record_len_++] = byte;
+    image_->arena.push_back(byte);
+    image_->columns.push_back(column_of(place_));
+    ++record_len_;
     return true;
 }
 
@@ -647,11 +726,16 @@ bool parser::put(uint8_t byte) {
 bool parser::read_values(const char *item, const char *what, uint64_t max, unsigned width) {
     unsigned n = 0;
     for (token t;; ++n) {
-        if (!peek(t)) return false;
-        if (t.kind != token::word || !is_digit(t.text[0])) break;
-        next(t);
         uint64_t v;
-        if (!number(t, what, max, v)) return false;
+        if (!next_plain_number(max, v)) {
+            const char *before = place_;
+            if (!next(t)) return false;
+            if (t.kind != token::word || !is_digit(t.text[0])) {
+                unread(before);
+                break;
+            }
+            if (!number(t, what, max, v)) return false;
+        }
         for (unsigned i = 0; i < width; ++i)
             if (!put(static_cast<uint8_t>(v >> (8 * i)))) return false;
     }
@@ -685,7 +769,9 @@ template <class Emit> bool parser::decode(std::string_view raw, Emit emit) {
     for (std::size_t i = 0; i < raw.size();) {
         place_ = raw.data() + i;
         string_char c{};
-        if (raw[i] != '\\') {
+        if (static_cast<uint8_t>(raw[i]) < 0x80 && raw[i] != '\\') {
+            c = {static_cast<uint8_t>(raw[i]), false, raw.substr(i, 1)};
+        } else if (raw[i] != '\\') {
             const utf8_char u = decode_utf8(raw.substr(i));
             c = {u.code, false, raw.substr(i, u.length)};
         } else if (raw[i + 1] == '"' || raw[i + 1] == '\\') {  // the tokenizer keeps a character after '\'

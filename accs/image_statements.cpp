@@ -12,10 +12,10 @@ namespace {
 uint16_t key_part(uint64_t key, unsigned shift) { return static_cast<uint16_t>(key >> shift); }
 
 // The statement of an entry.
-accs_statement statement_of(const accs_image &image, const entry &e) {
+accs_statement statement_of(const accs_image &image, const entry &e, const entry_place &place) {
     accs_statement s{};
-    s.line = e.line;
-    s.column = e.column;
+    s.line = place.line;
+    s.column = place.column;
     const uint16_t a = key_part(e.key, 32), b = key_part(e.key, 16), c = key_part(e.key, 0);
     const auto kind = static_cast<entry_kind>(e.key >> 56);
     switch (kind) {
@@ -63,7 +63,7 @@ unsigned accs_record_line(const accs_image *image, unsigned table, unsigned idx1
                              ? make_key(entry_kind::keyed_record, uint16_t(table), uint16_t(idx1))
                              : make_key(entry_kind::record, uint16_t(table), uint16_t(idx1), uint16_t(idx2));
     const entry *e = image->entries.find(key);
-    return e != nullptr ? e->line : 0;
+    return e != nullptr ? image->entries.place_of(*e).line : 0;
 }
 
 size_t accs_image_statements(const accs_image *image, accs_statement *out, size_t max) {
@@ -73,7 +73,8 @@ size_t accs_image_statements(const accs_image *image, accs_statement *out, size_
     if (out == nullptr || max < total) return total;
 
     std::size_t n = 0;
-    image->entries.for_each([&](const entry &e) { out[n++] = statement_of(*image, e); });
+    image->entries.for_each(
+        [&](const entry &e, const entry_place &place) { out[n++] = statement_of(*image, e, place); });
     if (image->country_line != 0) {
         accs_statement s{};
         s.kind = ACCS_COUNTRY;

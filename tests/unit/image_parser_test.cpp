@@ -77,6 +77,8 @@ TEST(ImageRecords, ItemsGiveTheirBytesAndReadCount) {
         {"rec 373 4 - count 7 digits \"1\"", 373, 4, 0xFFFF, {0x1F, 0x00}, 7},
         {"rec 49 2 - count 256 w 1", 49, 2, 0xFFFF, {0x01, 0x00}, 256},
         {"rec 49 3 - count 0 w 3", 49, 3, 0xFFFF, {0x03, 0x00}, 0},
+        // Numbers end at a blank or a comment, and may carry leading zeros.
+        {"rec\t10 007\t- w 1\t00012#three", 10, 7, 0xFFFF, {0x01, 0x00, 0x0C, 0x00}, 2},
         // The largest record: 512 bytes, 256 elements.
         {"rec 9 - - b" + repeated(" 7", 512), 9, 0xFFFF, 0xFFFF, bytes(512, 7), 256},
     };
@@ -214,6 +216,22 @@ TEST(ImageSelection, NullHandleFindsNothing) {
     EXPECT_EQ(out[0], 0xFFFF);
 }
 
+// A read asks the tables of the image selected last, wherever their numbers lie.
+TEST(ImageSelection, ReadsFollowTheTablesOfTheSelectedImage) {
+    kds_test::image low("rec 10 0 - w 1\n");
+    kds_test::image high("rec 11 0 - w 2\nrec 700 0 - w 3\nrec 65535 0 - w 4\n");
+    low.select();
+    high.select();
+    struct {
+        int table;
+        int count;
+    } const reads[] = {{10, 0}, {11, 1}, {700, 1}, {65535, 1}, {65535 + 0x10000, 0}, {-1, 0}};
+    for (const auto &r : reads) {
+        uint16_t w = 0;
+        EXPECT_EQ(db_rddtb(r.table, 0, 0xFFFF, &w), r.count) << r.table;
+    }
+}
+
 TEST(ImageSelection, SwitchesBetweenImagesAndFreeingDeselects) {
     char err[128];
     accs_image *old_image = accs_parse_image("kds-image 1\nrec 10 0 - w 1\n", 27, "old", err, sizeof err);
@@ -342,6 +360,8 @@ TEST(ImageParser, FaultsNameFileLineAndColumn) {
         {h + "relport 1 2 70000\n", 2, 13, "physical port 70000 out of range (0..65535)"},
         {h + "key 83 65536 b 1\n", 2, 8, "key 65536 out of range (0..65535)"},
         {h + "rec 10 0 - w 12a\n", 2, 14, "w value \"12a\" is not a number"},
+        {h + "rec 10 0 - w 1 2\"\n", 2, 17, "stray quote after \"2\""},
+        {h + "rec 10 0\" - w 1\n", 2, 9, "stray quote after \"0\""},
         {h + "rec 10 0 - w 0x\n", 2, 14, "w value \"0x\" is not a number"},
         {h + "rec 10 -1 - w 1\n", 2, 8, "first index \"-1\" is not a number"},
         {h + "phylog 1 0 0 nothing\n", 2, 14, "logical port \"nothing\" is not a number"},
