@@ -10,10 +10,7 @@ namespace kds_cli {
 
 namespace {
 
-// Text is written once a block of it is held. 16 KB: every page of the block costs a run
-// a page fault unless the block is room the run has touched already, and a larger block
-// saves fewer write calls than that costs.
-constexpr std::size_t block_size = 16384;
+constexpr std::size_t block_size = text_block_size;
 
 bool write_all(int fd, const char *p, std::size_t n) {
     while (n > 0) {

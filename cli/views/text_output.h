@@ -34,6 +34,11 @@ enum class text_choice : uint8_t { automatic, utf8, raw };
 // gets the report's own bytes as the library writes them.
 bool utf8_wanted(text_choice choice, bool to_named_file);
 
+// Text is written once a block of it is held. 16 KB: every page of the block costs a run
+// a page fault unless the block is room the run has touched already, and a larger block
+// saves fewer write calls than that costs.
+inline constexpr std::size_t text_block_size = 16384;
+
 struct text_output {
     int fd = -1;
     text_form form = text_form::report_bytes;
