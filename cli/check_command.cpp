@@ -16,13 +16,13 @@ int run_check(const command_line &line) {
     int status = check_clean;
     for (const char *operand : line.operands) {
         const char *label = operand_label(operand);
-        std::string text;
+        image_text text;
         file_identity source;
         if (!read_image_file(operand, text, source)) {
             status = check_not_loaded;
             continue;
         }
-        const text_check c = check_image_text(text);
+        const text_check c = check_image_text(text.view());
         say_load_errors(label, c.errors);
         if (line.view != view::quiet)
             for (const check_finding &f : c.findings)

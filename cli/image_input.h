@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accs_image.h"
@@ -23,6 +24,7 @@ const char *operand_label(const char *operand);
 struct loaded_image {
     accs_image *image = nullptr;
     file_identity source;
+    std::string room;  // the bytes read, no longer needed once parsed: room for the output's block
 
     loaded_image() = default;
     loaded_image(const loaded_image &) = delete;
@@ -34,9 +36,26 @@ struct loaded_image {
 // is an image header.
 bool is_image_file(const char *path);
 
+// The text of an image file: a regular file of more than two blocks of the text output
+// mapped, anything else read. A small file is read into room of at least a block, so
+// that the pages the read touched serve as the output's block once the image is parsed
+// (each fresh page costs a run a fault); a larger one is mapped, where one fault maps
+// many pages of the file and a read would touch a page of its own for each.
+struct image_text {
+    const char *mapped = nullptr;  // the file's pages, mapped for reading
+    std::size_t mapped_size = 0;
+    std::string read;  // the bytes read, where the file is not mapped
+
+    image_text() = default;
+    image_text(const image_text &) = delete;
+    image_text &operator=(const image_text &) = delete;
+    ~image_text();
+    std::string_view view() const { return mapped != nullptr ? std::string_view(mapped, mapped_size) : read; }
+};
+
 // Read the whole image file named by `operand`, or standard input for "-", into `text`
 // and note its identity. On failure writes the message (file and reason) and returns false.
-bool read_image_file(const char *operand, std::string &text, file_identity &source);
+bool read_image_file(const char *operand, image_text &text, file_identity &source);
 
 // Load the image file named by `operand`, or standard input for "-". On failure writes
 // the messages (every error with its file, line and column, or the file and the reason

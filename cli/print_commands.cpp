@@ -39,15 +39,17 @@ bool utf8_text(const command_line &line) {
 }
 
 // Set up the target of -o, let `write` write the text in `form` to it, and finish the
-// target. `write` returns true when it wrote everything.
+// target. `write` returns true when it wrote everything. `room`: storage the run no longer
+// needs (an image's text once parsed), for the output's block.
 template <typename Write>
-int write_output(const command_line &line, std::span<const file_identity> inputs, text_form form, Write write) {
+int write_output(const command_line &line, std::span<const file_identity> inputs, text_form form, Write write,
+                 std::string room = {}) {
     output_target target;
     const int prepared = line.output_fd >= 0 ? use_output_descriptor(line.output, line.output_fd, target)
                                              : prepare_output(line.output, inputs, target);
     if (prepared != exit_ok) return prepared;
     text_output out;
-    start_text_output(out, target.fd, form);
+    start_text_output(out, target.fd, form, std::move(room));
     bool written = write(out);
     written = finish_text_output(out) && written;
     return finish_output(target, written, out.reason);
@@ -72,18 +74,24 @@ int run_report(const command_line &line) {
     if (!load_image(line.operands[0], image)) return exit_usage;
     const file_identity inputs[] = {image.source};
     if (line.view != view::plain)
-        return write_output(line, inputs, text_form::report_bytes, [&](text_output &out) {
-            return write_stream(out, [&](std::FILE *stream) {
-                return write_report_view(line.view, print_mode(line), image.image, line.operands[0], stream);
-            });
-        });
+        return write_output(
+            line, inputs, text_form::report_bytes,
+            [&](text_output &out) {
+                return write_stream(out, [&](std::FILE *stream) {
+                    return write_report_view(line.view, print_mode(line), image.image, line.operands[0], stream);
+                });
+            },
+            std::move(image.room));
     const text_form form = utf8_text(line) ? text_form::utf8_lines : text_form::raw_text;
     bool raw_controls = false;
-    const int status = write_output(line, inputs, form, [&](text_output &out) {
-        const bool written = kds::print_report_to_sink(print_mode(line), image.image, report_text_sink(out));
-        raw_controls = out.raw_controls;
-        return written;
-    });
+    const int status = write_output(
+        line, inputs, form,
+        [&](text_output &out) {
+            const bool written = kds::print_report_to_sink(print_mode(line), image.image, report_text_sink(out));
+            raw_controls = out.raw_controls;
+            return written;
+        },
+        std::move(image.room));
     if (raw_controls) say_raw_controls(line.operands[0]);
     return status;
 }
@@ -133,11 +141,14 @@ int run_delta(const command_line &line) {
         }
     } else {
         const file_identity inputs[] = {old_image.source, new_image.source};
-        status = write_output(line, inputs, form, [&](text_output &out) {
-            // Text for a terminal or in UTF-8 tells the delta report's line ends from a name's.
-            plain.value_line_ends_masked = out.form != text_form::report_bytes;
-            return write_stream(out, compare_into);
-        });
+        status = write_output(
+            line, inputs, form,
+            [&](text_output &out) {
+                // Text for a terminal or in UTF-8 tells the delta report's line ends from a name's.
+                plain.value_line_ends_masked = out.form != text_form::report_bytes;
+                return write_stream(out, compare_into);
+            },
+            std::move(old_image.room));
         if (shown == view::plain && form == text_form::raw_text) {
             if (tally.old_controls) say_raw_controls(old_name);
             if (tally.new_controls && (!tally.old_controls || std::strcmp(old_name, new_name) != 0))
@@ -155,10 +166,11 @@ int delta_exit_status(bool by_difference, int written_status, bool reports_diffe
 }
 
 int run_textconv(const command_line &line) {
-    std::string text;
+    image_text file;
     file_identity source;
-    if (!read_image_file(line.operands[0], text, source)) return exit_usage;
+    if (!read_image_file(line.operands[0], file, source)) return exit_usage;
     const file_identity inputs[] = {source};
+    const std::string_view text = file.view();
     accs_load_errors errors;
     loaded_image image;
     image.image = accs_parse_image_errors(text.data(), text.size(), &errors);
@@ -168,9 +180,10 @@ int run_textconv(const command_line &line) {
                                 write_unloadable_image(out, load_failure_line(errors), text);
                                 return true;
                             });
-    return write_output(line, inputs, text_form::utf8_lines, [&](text_output &out) {
-        return kds::print_report_to_sink(0, image.image, report_text_sink(out));
-    });
+    return write_output(
+        line, inputs, text_form::utf8_lines,
+        [&](text_output &out) { return kds::print_report_to_sink(0, image.image, report_text_sink(out)); },
+        std::move(file.read));
 }
 
 }  // namespace kds_cli

@@ -52,26 +52,41 @@ int cannot(const char *what, const char *shown, int reason) {
     return exit_failed;
 }
 
-// A walk from folder to folder, as messages name the folder reached.
+// A walk from folder to folder, as messages name the folder reached. The folder it starts
+// from (the root, or the working folder) is opened only when a name must be looked at in
+// it: a folder entered from there is opened by its name from the start.
 struct walk {
     int folder = -1;
+    bool from_root = false;
+    bool started = false;  // `folder` is the start folder or one entered from it
     std::string where;  // the folder reached, ending in '/'; empty for the working folder
 
     ~walk() {
         if (folder >= 0) close(folder);
     }
-    bool start(bool from_root) {
+    void start(bool root) {
         if (folder >= 0) close(folder);
-        folder = open(from_root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        folder = -1;
+        from_root = root;
+        started = false;
         where.clear();
-        if (from_root) where += '/';
-        return folder >= 0;
+        if (root) where += '/';
     }
+    // Open the start folder, where no folder was entered yet. False with errno set.
+    bool open_start() {
+        if (started) return true;
+        folder = open(from_root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        started = folder >= 0;
+        return started;
+    }
+    // Enter the folder `part`, which is no symbolic link. False with errno set.
     bool enter(const std::string &part) {
-        int next = openat(folder, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        constexpr int flags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int next = started ? openat(folder, part.c_str(), flags) : openat(AT_FDCWD, (where + part).c_str(), flags);
         if (next < 0) return false;
-        close(folder);
+        if (folder >= 0) close(folder);
         folder = next;
+        started = true;
         where += part + "/";
         return true;
     }
@@ -87,7 +102,7 @@ int find_target(const char *name, target_path &found) {
     std::string rest = with_folder_end(name);  // what is left to follow
     if (rest.empty()) return cannot("create", name, ENOENT);
     walk at;
-    if (!at.start(rest[0] == '/')) return cannot("create", name, errno);
+    at.start(rest[0] == '/');
     int links = 0;
     for (;;) {
         std::size_t start = rest.find_first_not_of('/');
@@ -95,6 +110,13 @@ int find_target(const char *name, target_path &found) {
         const bool last = slash == std::string::npos;
         const std::string part = rest.substr(start, last ? std::string::npos : slash - start);
         const std::string after = last ? std::string() : rest.substr(rest.find_first_not_of('/', slash));
+        // A folder that is no link is entered at once (O_NOFOLLOW with O_DIRECTORY refuses a
+        // link); anything else is looked at first.
+        if (!last && at.enter(part)) {
+            rest = after;
+            continue;
+        }
+        if (!at.open_start()) return cannot("create", name, errno);
         if (last && descriptor_number(part) >= 0 && holds_own_descriptors(at.folder)) {
             found.descriptor = descriptor_number(part);
             return exit_ok;
@@ -116,7 +138,7 @@ int find_target(const char *name, target_path &found) {
             if (n < 0) return cannot("write", name, errno);
             if (n == 0 || static_cast<std::size_t>(n) == sizeof text) return cannot("write", name, n ? ENAMETOOLONG : ENOENT);
             std::string to = with_folder_end(std::string(text, static_cast<std::size_t>(n)));
-            if (to[0] == '/' && !at.start(true)) return cannot("write", name, errno);
+            if (to[0] == '/') at.start(true);
             if (!last) {
                 to += '/';
                 to += after;

@@ -10,11 +10,7 @@ namespace kds_cli {
 
 namespace {
 
-// Text is written once a block of it is held; the room held beside it takes the
-// conversion of any report line that fills the block. 16 KB: every page of the block
-// costs a run a page fault, and a larger block saves fewer write calls than that costs.
-constexpr std::size_t block_size = 16384;
-constexpr std::size_t held_room = 2 * block_size;
+constexpr std::size_t block_size = text_block_size;
 
 bool write_all(int fd, const char *p, std::size_t n) {
     while (n > 0) {
@@ -28,12 +24,33 @@ bool write_all(int fd, const char *p, std::size_t n) {
 }
 
 void write_held(text_output &out) {
-    if (out.held.empty() || out.failed) return;
-    if (!write_all(out.fd, out.held.data(), out.held.size())) {
+    if (out.used == 0 || out.failed) return;
+    if (!write_all(out.fd, out.block.data(), out.used)) {
         out.failed = true;
         out.reason = errno;
     }
-    out.held.clear();
+    out.used = 0;
+}
+
+// Copy n bytes into the block, writing it each time it is full.
+[[gnu::noinline]] void put_bytes_across_blocks(text_output &out, const char *p, std::size_t n) {
+    while (n > block_size - out.used) {
+        const std::size_t room = block_size - out.used;
+        std::memcpy(out.block.data() + out.used, p, room);
+        out.used = block_size;
+        p += room;
+        n -= room;
+        write_held(out);
+        if (out.failed) return;
+    }
+    std::memcpy(out.block.data() + out.used, p, n);
+    out.used += n;
+}
+
+inline void put_bytes(text_output &out, const char *p, std::size_t n) {
+    if (n > block_size - out.used) return put_bytes_across_blocks(out, p, n);
+    std::memcpy(out.block.data() + out.used, p, n);
+    out.used += n;
 }
 
 }  // namespace
@@ -62,32 +79,39 @@ void append_utf8_charset(std::string &held, const uint8_t *p, std::size_t n) {
 // '?', so that none reaches a terminal. A CR at the end of the bytes waits for the next
 // bytes to tell whether an LF follows it.
 void append_terminal_bytes(text_output &out, const uint8_t *p, std::size_t n) {
+    std::string &to = out.converted;
     for (std::size_t i = 0; i < n; ++i) {
         const uint8_t c = p[i];
         if (out.cr_pending) {
-            out.held += c == '\n' ? '\r' : '?';
+            to += c == '\n' ? '\r' : '?';
             out.cr_pending = false;
         }
         if (c == '\r') {
             out.cr_pending = true;
             continue;
         }
-        const bool control = (c < 0x20 && c != '\n') || (c >= 0x7F && c <= 0x9F);
-        out.held += control ? '?' : static_cast<char>(c);
+        to += is_value_control(c) && c != '\n' ? '?' : static_cast<char>(c);
     }
 }
 
-bool put_report_line(void *context, const kds::report_line &line) {
+// A report line in the report's own bytes: copied into the block as it is. Once a line
+// has shown a control character of the image, later lines need not be looked at.
+bool put_own_bytes_line(void *context, const kds::report_line &line) {
     auto &out = *static_cast<text_output *>(context);
-    const bool own_bytes = out.form == text_form::report_bytes || out.form == text_form::raw_text;
-    if (own_bytes || out.form == text_form::terminal_bytes)
-        out.raw_controls = out.raw_controls || kds::values_hold_controls(line.text, line.length, line.records);
-    const uint8_t *text = line.text;
-    if (!own_bytes) {
-        out.line.resize(line.length);
-        text = kds::value_line_ends_masked(line.text, line.length, line.records,
-                                           reinterpret_cast<uint8_t *>(out.line.data()));
-    }
+    if (out.failed) return false;
+    if (!out.raw_controls) out.raw_controls = line_values_hold_controls(line);
+    put_bytes(out, reinterpret_cast<const char *>(line.text), line.length);
+    return !out.failed;
+}
+
+// A report line converted: the line ends in its values made DEL first, so that the
+// conversion tells them from the report's own.
+bool put_converted_line(void *context, const kds::report_line &line) {
+    auto &out = *static_cast<text_output *>(context);
+    if (out.form == text_form::terminal_bytes && !out.raw_controls) out.raw_controls = line_values_hold_controls(line);
+    out.line.resize(line.length);
+    const uint8_t *text = kds::value_line_ends_masked(line.text, line.length, line.records,
+                                                      reinterpret_cast<uint8_t *>(out.line.data()));
     put_text(out, text, line.length);
     return !out.failed;
 }
@@ -107,12 +131,17 @@ bool utf8_wanted(text_choice choice, bool to_named_file) {
     return !to_named_file;
 }
 
-void start_text_output(text_output &out, int fd, text_form form) {
+void start_text_output(text_output &out, int fd, text_form form, std::string room) {
     out.fd = fd;
     if (form == text_form::raw_text) form = isatty(fd) == 1 ? text_form::terminal_bytes : text_form::report_bytes;
     out.form = form;
-    out.held.clear();
-    out.held.reserve(held_room);
+    // The block's bytes are written before they are read: room of a block is taken with
+    // whatever it holds.
+    if (out.block.size() != block_size) {
+        if (room.capacity() >= block_size) out.block = std::move(room);
+        out.block.resize(block_size);
+    }
+    out.used = 0;
     out.reason = 0;
     out.failed = false;
     out.cr_pending = false;
@@ -121,24 +150,28 @@ void start_text_output(text_output &out, int fd, text_form form) {
 
 void put_text(text_output &out, const uint8_t *p, std::size_t n) {
     if (out.failed) return;
+    std::string &to = out.converted;
     switch (out.form) {
     case text_form::report_bytes:
-    case text_form::raw_text: out.held.append(reinterpret_cast<const char *>(p), n); break;
-    case text_form::utf8_lines: append_utf8_lines(out.held, p, n); break;
-    case text_form::utf8_charset: append_utf8_charset(out.held, p, n); break;
-    case text_form::terminal_bytes: append_terminal_bytes(out, p, n); break;
+    case text_form::raw_text: put_bytes(out, reinterpret_cast<const char *>(p), n); return;
+    case text_form::utf8_lines: to.clear(); append_utf8_lines(to, p, n); break;
+    case text_form::utf8_charset: to.clear(); append_utf8_charset(to, p, n); break;
+    case text_form::terminal_bytes: to.clear(); append_terminal_bytes(out, p, n); break;
     }
-    if (out.held.size() >= block_size) write_held(out);
+    put_bytes(out, to.data(), to.size());
 }
 
 bool finish_text_output(text_output &out) {
-    if (out.cr_pending) out.held += '?';  // a CR that no LF followed
+    if (out.cr_pending && !out.failed) put_bytes(out, "?", 1);  // a CR that no LF followed
     out.cr_pending = false;
     write_held(out);
     return !out.failed;
 }
 
-kds::report_sink report_text_sink(text_output &out) { return {.context = &out, .line = put_report_line}; }
+kds::report_sink report_text_sink(text_output &out) {
+    const bool own_bytes = out.form == text_form::report_bytes || out.form == text_form::raw_text;
+    return {.context = &out, .line = own_bytes ? put_own_bytes_line : put_converted_line};
+}
 
 std::FILE *open_text_stream(text_output &out) {
     std::FILE *stream = fopencookie(&out, "w", cookie_io_functions_t{nullptr, write_to_output, nullptr, nullptr});

@@ -3,6 +3,7 @@
 // of -o), never by reopening a name.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -33,11 +34,18 @@ enum class text_choice : uint8_t { automatic, utf8, raw };
 // gets the report's own bytes as the library writes them.
 bool utf8_wanted(text_choice choice, bool to_named_file);
 
+// Text is written once a block of it is held. 16 KB: every page of the block costs a run
+// a page fault unless the block is room the run has touched already, and a larger block
+// saves fewer write calls than that costs.
+inline constexpr std::size_t text_block_size = 16384;
+
 struct text_output {
     int fd = -1;
     text_form form = text_form::report_bytes;
-    std::string held;  // converted text not yet written; its room is taken once
-    std::string line;  // room for a line whose values hold line ends
+    std::string block;      // text not yet written: `used` bytes of a fixed block, written once full
+    std::size_t used = 0;
+    std::string converted;  // room for the conversion of one put (the forms in UTF-8 and for a terminal)
+    std::string line;       // room for a line whose values hold line ends
     bool cr_pending = false;  // terminal_bytes: a CR is held until the next byte shows it
     bool raw_controls = false;  // a report line of the report's own bytes held a control
                                 // character of the image in a value
@@ -67,8 +75,31 @@ void for_each_utf8_line(const uint8_t *p, std::size_t n, Each each) {
 // Append the text in UTF-8, each line ended by LF alone: the form of --utf8.
 void append_utf8_lines(std::string &held, const uint8_t *p, std::size_t n);
 
-// Begin writing to `fd` in `form`.
-void start_text_output(text_output &out, int fd, text_form form);
+// A control character in the report's ISO 8859-1: C0, DEL or C1.
+inline bool is_value_control(uint8_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// Whether a value cell of the line holds a control character of the image: the answer
+// of kds::values_hold_controls, reached sooner where most cells show no record (a cell
+// whose record does not exist holds none of the image's bytes): their flags are tested
+// four at a time until a cell shows one.
+inline bool line_values_hold_controls(const kds::report_line &line) {
+    if (line.records == nullptr) return false;
+    const kds::value_cell *cell = line.records->cells;
+    const unsigned count = std::min<unsigned>(line.records->cell_count, kds::max_cells);
+    const kds::value_cell *const end = cell + count, *const end_of_fours = cell + (count & ~3u);
+    while (cell != end_of_fours && !(cell[0].present | cell[1].present | cell[2].present | cell[3].present)) cell += 4;
+    for (; cell != end; ++cell) {
+        if (!cell->present) continue;
+        for (unsigned at = cell->start, stop = kds::image_bytes_end(*cell, line.length); at < stop; ++at)
+            if (is_value_control(line.text[at])) return true;
+    }
+    return false;
+}
+
+// Begin writing to `fd` in `form`. `room`, when given, is storage the run holds and no
+// longer needs (the text of an image once parsed): the block is taken from it, so that
+// the output writes into pages the run has touched already.
+void start_text_output(text_output &out, int fd, text_form form, std::string room = {});
 
 // Convert n bytes of text by the output's form and write what is held once a block is
 // full. In utf8_lines a put holds whole lines. Nothing more is written after a write

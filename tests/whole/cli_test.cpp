@@ -299,6 +299,41 @@ TEST(Cli, DashReadsStandardInputAndWritesStandardOutput) {
     EXPECT_EQ(entries(dir), std::vector<std::string>{"-"});
 }
 
+// An image gives the same report however it comes: a small file is read, a larger one
+// (above 32 KB) mapped, standard input and a pipe read; the report's own bytes, in UTF-8,
+// and the delta, whose block is the room of the old image's text.
+TEST(Cli, ImageReadsAlikeFromAFileStandardInputAndAPipe) {
+    scratch_dir dir;
+    ASSERT_TRUE(dir.ok());
+    struct input_case {
+        std::string image;
+        std::string args;  // $I stands for the image as given
+    };
+    const input_case cases[] = {
+        {empty_image, "report --raw $I"},
+        {sample, "report --raw $I"},
+        {showcase, "report --raw $I"},
+        {showcase, "report --utf8 $I"},
+        {showcase, "delta --raw $I " + changed},
+        {sample, "delta --raw $I " + showcase},
+        {sample, "textconv $I"},
+    };
+    // The delta's title names standard input without a date: only what follows it is compared.
+    auto body = [](const std::string &args, const std::string &text) {
+        return args.starts_with("delta") ? text.substr(std::min(text.size(), text.find("\r\n\r\n\r\n"))) : text;
+    };
+    for (const input_case &c : cases) {
+        auto with = [&](const std::string &image) { return std::regex_replace(c.args, std::regex("\\$I"), image); };
+        const std::string from_file = body(c.args, report_of(with(c.image)));
+        EXPECT_GT(from_file.size(), 100u) << c.args;
+        for (const std::string &script : {"$K " + with("-") + " < " + c.image, "cat " + c.image + " | $K " + with("-")}) {
+            run_result r = run_in(dir, script);
+            EXPECT_EQ(r.status, 0) << script;
+            EXPECT_TRUE(body(c.args, r.output) == from_file) << script;
+        }
+    }
+}
+
 TEST(Cli, DeltaTitleShowsStandardInputAsDashWithoutDateAndTime) {
     scratch_dir dir;
     ASSERT_TRUE(dir.ok());
