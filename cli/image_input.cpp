@@ -110,13 +110,26 @@ bool read_image_file(const char *operand, image_text &text, file_identity &sourc
     return true;
 }
 
+namespace {
+
+// Parse the text again, listing every error of an image that did not load, and say them.
+// The list (10 KB) lives in this frame only, so that a parse that succeeds runs no deeper
+// into the stack than its own frames take. Returns the image should it load this time.
+[[gnu::noinline]] accs_image *parse_saying_errors(const char *operand, std::string_view bytes) {
+    accs_load_errors errors;
+    accs_image *image = accs_parse_image_errors(bytes.data(), bytes.size(), &errors);
+    if (image == nullptr) say_load_errors(operand_label(operand), load_errors(errors));
+    return image;
+}
+
+}  // namespace
+
 bool load_image(const char *operand, loaded_image &out) {
     image_text text;
     if (!read_image_file(operand, text, out.source)) return false;
-    accs_load_errors errors;
     const std::string_view bytes = text.view();
-    out.image = accs_parse_image_errors(bytes.data(), bytes.size(), &errors);
-    if (out.image == nullptr) say_load_errors(operand_label(operand), load_errors(errors));
+    out.image = accs_parse_image(bytes.data(), bytes.size(), nullptr, nullptr, 0);
+    if (out.image == nullptr) out.image = parse_saying_errors(operand, bytes);
     out.room = std::move(text.read);
     return out.image != nullptr;
 }
