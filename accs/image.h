@@ -110,7 +110,8 @@ private:
 // The handle behind accs_image *: what one image file holds.
 struct accs_image {
     std::vector<uint8_t> arena;     // the bytes of all records, one after the other
-    std::vector<uint32_t> columns;  // for each byte of the arena, the column of the text that wrote it
+    std::vector<uint32_t> columns;  // for each byte of the arena, the column of the text that wrote it;
+                                    // kept only by accs_parse_image_errors, else empty
     kds::accs::entry_table entries;
     uint16_t country = 0;
     uint32_t country_line = 0;  // line of the country statement; 0 when there is none

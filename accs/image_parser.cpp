@@ -335,7 +335,9 @@ std::unique_ptr<accs_image> parser::parse() {
     // writes two), so the arena never outgrows this room in an image of up to 2 MiB.
     const std::size_t record_bytes = std::min(2 * text_.size(), most_reserved_record_bytes);
     image_->arena.reserve(record_bytes);
-    image_->columns.reserve(record_bytes);
+    // The columns of record bytes serve only messages of a parse that lists errors (the
+    // findings of check); a plain load keeps none and touches none of their pages.
+    if (errors_ != nullptr) image_->columns.reserve(record_bytes);
     std::size_t pos = text_.starts_with(utf8_byte_order_mark) ? utf8_byte_order_mark.size() : 0;
     if (text_.starts_with("\xFF\xFE") || text_.starts_with("\xFE\xFF")) {
         fail_file("the file is UTF-16 text; image files are UTF-8 text");
@@ -674,7 +676,7 @@ bool parser::read_record(uint16_t table, uint16_t idx1, uint16_t idx2, bool keye
     record_len_ = 0;
     if (read_record_bytes(table, idx1, idx2, keyed)) return true;
     image_->arena.resize(record_start_);
-    image_->columns.resize(record_start_);
+    if (errors_ != nullptr) image_->columns.resize(record_start_);
     return false;
 }
 
@@ -717,7 +719,7 @@ bool parser::read_record_bytes(uint16_t table, uint16_t idx1, uint16_t idx2, boo
 bool parser::put(uint8_t byte) {
     if (record_len_ == max_record_bytes) return fail("record longer than %zu bytes", max_record_bytes);
     image_->arena.push_back(byte);
-    image_->columns.push_back(column_of(place_));
+    if (errors_ != nullptr) image_->columns.push_back(column_of(place_));
     ++record_len_;
     return true;
 }

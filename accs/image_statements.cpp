@@ -27,7 +27,7 @@ accs_statement statement_of(const accs_image &image, const entry &e, const entry
         s.second = c;
         s.value = e.value;
         s.bytes = image.arena.data() + e.offset;
-        s.columns = image.columns.data() + e.offset;
+        s.columns = image.columns.empty() ? nullptr : image.columns.data() + e.offset;
         s.length = e.length;
         break;
     case entry_kind::device:

@@ -112,7 +112,10 @@ typedef struct accs_statement {
     const unsigned char *bytes;  /* rec and key: the record's bytes, valid while the image is */
     /* rec and key: for each of the bytes, the column of the text that wrote it (a
      * number, a character of a string, the first digit of a digit pair); the six
-     * bytes in front of a keyed record take the column of the entry. */
+     * bytes in front of a keyed record take the column of the entry. Only an image
+     * from accs_parse_image_errors, the parse for tools that name places of the file,
+     * keeps these columns; for an image from accs_load_image or accs_parse_image this
+     * is null. */
     const unsigned *columns;
     size_t length;  /* rec and key: the number of bytes */
 } accs_statement;

@@ -30,9 +30,9 @@ constexpr uint8_t stand_in = 'A';
 uint8_t formatter_count(const accs_statement &s) { return static_cast<uint8_t>(s.value); }
 
 // The column of byte `offset` of a record, or that of its statement when the record
-// holds no such byte.
+// holds no such byte or the image kept no columns.
 unsigned column_of_byte(const accs_statement &s, std::size_t offset) {
-    return offset < s.length ? s.columns[offset] : s.column;
+    return s.columns != nullptr && offset < s.length ? s.columns[offset] : s.column;
 }
 
 // Record 0 of table 10, whose byte 0 is the report language.

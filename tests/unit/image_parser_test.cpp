@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -678,12 +679,19 @@ TEST(ImageStatements, TooSmallAnArrayIsLeftAlone) {
 
 // Each byte takes the column of what wrote it: a number, a character or escape of a
 // string, the first digit of a digit pair, the closing quote for the end byte of an even
-// number of digits; the bytes in front of a keyed record take the entry's column.
+// number of digits; the bytes in front of a keyed record take the entry's column. Only
+// the parse that lists errors keeps the columns: a plain parse gives none.
 TEST(ImageStatements, BytesKnowTheColumnThatWroteThem) {
-    kds_test::image img("  rec 55 0 - w 7 b 9 chars \"A\\x09\u00fc\" digits \"123\" u32 5\n"
-                        "key 83 7 bdigits \"12\"\n"
-                        "\tcountry 49\n");
-    const std::vector<accs_statement> list = statements_of(img);
+    const std::string text = "kds-image 1\n"
+                             "  rec 55 0 - w 7 b 9 chars \"A\\x09\u00fc\" digits \"123\" u32 5\n"
+                             "key 83 7 bdigits \"12\"\n"
+                             "\tcountry 49\n";
+    accs_load_errors errors;
+    const std::unique_ptr<accs_image, void (*)(accs_image *)> image(
+        accs_parse_image_errors(text.data(), text.size(), &errors), accs_free_image);
+    ASSERT_NE(image, nullptr);
+    std::vector<accs_statement> list(accs_image_statements(image.get(), nullptr, 0));
+    accs_image_statements(image.get(), list.data(), list.size());
     ASSERT_EQ(list.size(), 3u);
     using columns = std::vector<unsigned>;
     EXPECT_EQ(list[0].column, 3u);
@@ -692,6 +700,14 @@ TEST(ImageStatements, BytesKnowTheColumnThatWroteThem) {
     EXPECT_EQ(list[1].column, 1u);
     EXPECT_EQ(columns(list[1].columns, list[1].columns + list[1].length), (columns{8, 8, 8, 8, 8, 8, 19, 21}));
     EXPECT_EQ(list[2].column, 2u);  // a tab is one column
+
+    const std::unique_ptr<accs_image, void (*)(accs_image *)> plain(
+        accs_parse_image(text.data(), text.size(), "plain", nullptr, 0), accs_free_image);
+    accs_statement plain_list[3] = {};
+    ASSERT_EQ(accs_image_statements(plain.get(), plain_list, 3), 3u);
+    EXPECT_EQ(plain_list[0].column, 3u);
+    EXPECT_EQ(plain_list[0].length, list[0].length);
+    EXPECT_EQ(plain_list[0].columns, nullptr);
 }
 
 // The line of the statement that wrote a record, found by table and indexes; a keyed
