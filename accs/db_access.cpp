@@ -2,7 +2,6 @@
 // device types and port conversions of the selected image. With no image selected every
 // read finds nothing.
 #include <cstring>
-#include <vector>
 
 #include "accs_image.h"
 #include "contracts/db_access.h"
@@ -17,14 +16,10 @@ namespace {
 // The image all reads act on; chosen by set_db_ptr for the whole library.
 const accs_image *selected = nullptr;
 
-// The tables of the selected image that hold a record, a bit a table number: a read of any
-// other table (most reads of a report) is answered from these alone, without a look at the
-// image. No table without an image.
-struct held_tables {
-    const uint64_t *bits;
-    unsigned count;  // table numbers from 0 that the bits cover, at most 65,536
-};
-constinit held_tables selected_tables{nullptr, 0};
+// The tables of the selected image that hold a record: a read of any other table (most
+// reads of a report) is answered from these alone, without a look at the image. No table
+// without an image.
+constinit kds::accs::table_bits selected_tables{nullptr, 0};
 
 const entry *find(entry_kind kind, uint16_t a, uint16_t b = 0, uint16_t c = 0) {
     return selected != nullptr ? selected->entries.find(make_key(kind, a, b, c)) : nullptr;
@@ -38,12 +33,7 @@ void store_word(void *out, unsigned index, uint16_t w) {
 
 void select(const accs_image *image) {
     selected = image;
-    if (image == nullptr) {
-        selected_tables = {nullptr, 0};
-        return;
-    }
-    const std::vector<uint64_t> &bits = image->entries.held_tables();
-    selected_tables = {bits.data(), static_cast<unsigned>(64 * bits.size())};
+    selected_tables = image != nullptr ? image->held_tables : kds::accs::table_bits{nullptr, 0};
 }
 
 }  // namespace
@@ -75,7 +65,7 @@ namespace {
 // found by the key in the first word of the buffer, whatever the indexes say. A table
 // that holds no record is answered without a probe of the entry table.
 int db_rddtb(int table, unsigned short idx1, unsigned short idx2, void *record) {
-    const held_tables held = selected_tables;
+    const kds::accs::table_bits held = selected_tables;
     const auto t = static_cast<unsigned>(table);  // a negative table is past every table held
     if (t >= held.count || (held.bits[t / 64] >> (t % 64) & 1) == 0 || record == nullptr) return 0;
     return read_held_record(t, idx1, idx2, record);

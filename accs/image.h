@@ -29,6 +29,13 @@ inline constexpr uint64_t make_key(entry_kind kind, uint16_t a, uint16_t b = 0, 
     return uint64_t(kind) << 56 | uint64_t(a) << 32 | uint64_t(b) << 16 | c;
 }
 
+// The tables that hold a record (by index or by key), a bit a table number from 0, 64 a
+// word: `count` table numbers from 0 are covered, none past the highest table held.
+struct table_bits {
+    const uint64_t *bits;
+    unsigned count;
+};
+
 // One entry of an image: what a read of it needs. Records keep their bytes in the arena;
 // the other kinds only use `length` and `value`.
 struct entry {
@@ -78,7 +85,7 @@ public:
     // Whether the table holds a record (by index or by key), a bit a table number from 0,
     // 64 a word, none past the highest table held: a read of a table that holds none is
     // answered without a probe.
-    const std::vector<uint64_t> &held_tables() const { return held_; }
+    table_bits held_table_bits() const { return {held_.data(), static_cast<unsigned>(64 * held_.size())}; }
 
     // Calls f(entry, place) for every entry, in the order they were added.
     template <class F> void for_each(F f) const {
@@ -116,4 +123,7 @@ struct accs_image {
     uint16_t country = 0;
     uint32_t country_line = 0;  // line of the country statement; 0 when there is none
     uint32_t country_column = 0;
+    // entries.held_table_bits() once the image is complete: selecting the image copies
+    // it, which a delta does at every step of a side.
+    kds::accs::table_bits held_tables{nullptr, 0};
 };

@@ -358,6 +358,7 @@ std::unique_ptr<accs_image> parser::parse() {
     }
     if (!header_seen_ && faults_ == 0) fail_file("missing header \"%s\": the file holds no statement", header_text);
     if (faults_ > 0) return nullptr;
+    image->held_tables = image->entries.held_table_bits();
     return image;
 }
 

@@ -102,9 +102,14 @@ void render_line(run_state &rs, const delta_side &s) {
 
 // Keep what the rendering made in the side's snapshot: the line, its records and the
 // place, and the columns when the line was a heading.
-void keep_rendering(const run_state &rs, delta_side &s) {
+[[gnu::always_inline]] inline void keep_rendering(const run_state &rs, delta_side &s) {
     delta_snapshot &snap = *s.snap;
-    std::memcpy(snap.line, rs.line_buf, rs.line_len);
+    // Most lines are short: their first 64 bytes are copied in a few moves of fixed size
+    // (both buffers hold line_capacity bytes), the rest only for a longer line.
+    constexpr unsigned short_line = 64;
+    static_assert(short_line <= line_capacity);
+    std::memcpy(snap.line, rs.line_buf, short_line);
+    if (rs.line_len > short_line) std::memcpy(snap.line + short_line, rs.line_buf + short_line, rs.line_len - short_line);
     snap.length = rs.line_len;
     leave_side(rs, s);
     if (!snap.records_kept) return;
@@ -131,13 +136,8 @@ void render_side(run_state &rs, delta_side &s) {
     note_group(rs, s);
 }
 
-void advance_side(run_state &rs, delta_side &s) {
-    enter_side(rs, s);
-    s.more = advance_cursor(rs);
-    leave_side(rs, s);
-}
-
-// An exhausted side keeps its cursor and renders its last line again.
+// Step a side on and render its next line. An exhausted side keeps its cursor and
+// renders its last line again.
 void advance_and_render_side(run_state &rs, delta_side &s) {
     enter_side(rs, s);
     s.more = advance_cursor(rs);
@@ -222,9 +222,11 @@ void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_sid
     context_list context;
     clear_context(context);
     uint32_t reported_group = no_group_reported;
-    while (old_side.more || new_side.more) {
+    if (old_side.more || new_side.more) {
         render_side(rs, old_side);
         render_side(rs, new_side);
+    }
+    while (old_side.more || new_side.more) {
         note_context_line(context, element_of(new_side), new_side.snap->cursor.repeat_index, new_side.snap->line,
                           new_side.snap->length);
         align_places(rs, old_side, new_side, context, reported_group, sink);
@@ -238,8 +240,11 @@ void compare_renderings(run_state &rs, delta_side &old_side, delta_side &new_sid
             describe_change(o, n, segments, change);
             sink.changed_line(sink.context, change);
         }
-        advance_side(rs, old_side);
-        advance_side(rs, new_side);
+        // Each side steps on and renders its next line in one visit. After the last
+        // step of both, that rendering is of a line already compared, and nothing
+        // reads it.
+        advance_and_render_side(rs, old_side);
+        advance_and_render_side(rs, new_side);
     }
 }
 
