@@ -90,7 +90,7 @@ void append_terminal_bytes(text_output &out, const uint8_t *p, std::size_t n) {
             out.cr_pending = true;
             continue;
         }
-        to += is_value_control(c) && c != '\n' ? '?' : static_cast<char>(c);
+        to += kds::is_value_control(c) && c != '\n' ? '?' : static_cast<char>(c);
     }
 }
 
@@ -99,7 +99,7 @@ void append_terminal_bytes(text_output &out, const uint8_t *p, std::size_t n) {
 bool put_own_bytes_line(void *context, const kds::report_line &line) {
     auto &out = *static_cast<text_output *>(context);
     if (out.failed) return false;
-    if (!out.raw_controls) out.raw_controls = line_values_hold_controls(line);
+    if (!out.raw_controls) out.raw_controls = kds::values_hold_controls(line.text, line.length, line.records);
     put_bytes(out, reinterpret_cast<const char *>(line.text), line.length);
     return !out.failed;
 }
@@ -108,7 +108,8 @@ bool put_own_bytes_line(void *context, const kds::report_line &line) {
 // conversion tells them from the report's own.
 bool put_converted_line(void *context, const kds::report_line &line) {
     auto &out = *static_cast<text_output *>(context);
-    if (out.form == text_form::terminal_bytes && !out.raw_controls) out.raw_controls = line_values_hold_controls(line);
+    if (out.form == text_form::terminal_bytes && !out.raw_controls)
+        out.raw_controls = kds::values_hold_controls(line.text, line.length, line.records);
     out.line.resize(line.length);
     const uint8_t *text = kds::value_line_ends_masked(line.text, line.length, line.records,
                                                       reinterpret_cast<uint8_t *>(out.line.data()));

@@ -3,7 +3,6 @@
 // of -o), never by reopening a name.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -74,27 +73,6 @@ void for_each_utf8_line(const uint8_t *p, std::size_t n, Each each) {
 
 // Append the text in UTF-8, each line ended by LF alone: the form of --utf8.
 void append_utf8_lines(std::string &held, const uint8_t *p, std::size_t n);
-
-// A control character in the report's ISO 8859-1: C0, DEL or C1.
-inline bool is_value_control(uint8_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
-// Whether a value cell of the line holds a control character of the image: the answer
-// of kds::values_hold_controls, reached sooner where most cells show no record (a cell
-// whose record does not exist holds none of the image's bytes): their flags are tested
-// four at a time until a cell shows one.
-inline bool line_values_hold_controls(const kds::report_line &line) {
-    if (line.records == nullptr) return false;
-    const kds::value_cell *cell = line.records->cells;
-    const unsigned count = std::min<unsigned>(line.records->cell_count, kds::max_cells);
-    const kds::value_cell *const end = cell + count, *const end_of_fours = cell + (count & ~3u);
-    while (cell != end_of_fours && !(cell[0].present | cell[1].present | cell[2].present | cell[3].present)) cell += 4;
-    for (; cell != end; ++cell) {
-        if (!cell->present) continue;
-        for (unsigned at = cell->start, stop = kds::image_bytes_end(*cell, line.length); at < stop; ++at)
-            if (is_value_control(line.text[at])) return true;
-    }
-    return false;
-}
 
 // Begin writing to `fd` in `form`. `room`, when given, is storage the run holds and no
 // longer needs (the text of an image once parsed): the block is taken from it, so that

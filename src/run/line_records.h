@@ -149,16 +149,22 @@ inline unsigned image_bytes_end(const value_cell &cell, unsigned length) {
     return cell.start + cell.length < length ? cell.start + cell.length : length;
 }
 
-// Whether a value cell of the line holds a control character (C0, DEL or C1, in the
-// report's ISO 8859-1): a byte of the image that would act on a terminal or, as CR LF,
-// start a line of its own.
+// A control character in the report's ISO 8859-1: C0, DEL or C1.
+inline bool is_value_control(uint8_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// Whether a value cell of the line holds a control character: a byte of the image that
+// would act on a terminal or, as CR LF, start a line of its own. Most cells of a line
+// show no record and hold none of the image's bytes: their flags are tested four at a
+// time until a cell shows one.
 inline bool values_hold_controls(const uint8_t *text, unsigned length, const line_records *records) {
     if (records == nullptr) return false;
-    for (unsigned i = 0; i < records->cell_count && i < max_cells; ++i) {
-        const value_cell &cell = records->cells[i];
-        for (unsigned at = cell.start, end = image_bytes_end(cell, length); at < end; ++at)
-            if (text[at] < 0x20 || (text[at] >= 0x7F && text[at] <= 0x9F)) return true;
-    }
+    const value_cell *cell = records->cells;
+    const unsigned count = records->cell_count < max_cells ? records->cell_count : max_cells;
+    const value_cell *const end = cell + count, *const end_of_fours = cell + (count & ~3u);
+    while (cell != end_of_fours && !(cell[0].present | cell[1].present | cell[2].present | cell[3].present)) cell += 4;
+    for (; cell != end; ++cell)
+        for (unsigned at = cell->start, stop = image_bytes_end(*cell, length); at < stop; ++at)
+            if (is_value_control(text[at])) return true;
     return false;
 }
 

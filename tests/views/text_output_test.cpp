@@ -31,6 +31,15 @@ struct planted_line {
         line.records = &records;
     }
     bool library_says() const { return kds::values_hold_controls(line.text, line.length, line.records); }
+    // The answer cell by cell, every cell looked at: what the look four cells at a time
+    // must give.
+    bool each_cell_says() const {
+        for (unsigned i = 0; i < records.cell_count && i < kds::max_cells; ++i)
+            for (unsigned at = records.cells[i].start, end = kds::image_bytes_end(records.cells[i], line.length);
+                 at < end; ++at)
+                if (kds::is_value_control(line.text[at])) return true;
+        return false;
+    }
 };
 
 kds::value_cell cell(uint16_t start, uint16_t length, bool present) {
@@ -66,14 +75,15 @@ TEST(TextOutput, ControlsAreFoundInTheImagesBytesOnly) {
     for (const control_case &c : cases) {
         const planted_line l(c.text, c.cells, c.count);
         EXPECT_EQ(l.library_says(), c.holds) << c.what;
-        EXPECT_EQ(kds_cli::line_values_hold_controls(l.line), c.holds) << c.what;
+        EXPECT_EQ(l.each_cell_says(), c.holds) << c.what;
     }
     kds::report_line without_records{};
-    EXPECT_FALSE(kds_cli::line_values_hold_controls(without_records));
+    EXPECT_FALSE(kds::values_hold_controls(without_records.text, without_records.length, without_records.records));
 }
 
-// The tool's look gives the library's answer on lines of every shape: any number of
-// cells (past the most recorded too), present or absent, reaching past the line's end.
+// The look four cells at a time gives the answer of every cell looked at, on lines of
+// every shape: any number of cells (past the most recorded too), present or absent,
+// reaching past the line's end.
 TEST(TextOutput, ControlLookAgreesWithTheLibraryOnManyLines) {
     std::mt19937 random(20240611);
     const std::string bytes = std::string("a -~\xa0\x1f\x20\x7e\x7f\x9f\r\n", 12);
@@ -86,7 +96,7 @@ TEST(TextOutput, ControlLookAgreesWithTheLibraryOnManyLines) {
             c = cell(static_cast<uint16_t>(random() % 50), static_cast<uint16_t>(random() % 8), random() % 6 == 0);
         const unsigned count = static_cast<unsigned>(cells.size()) + (random() % 10 == 0 ? random() % 8 : 0);
         const planted_line l(text, cells, std::min<unsigned>(count, 255));
-        ASSERT_EQ(kds_cli::line_values_hold_controls(l.line), l.library_says()) << "line " << tried;
+        ASSERT_EQ(l.library_says(), l.each_cell_says()) << "line " << tried;
         found += l.library_says();
     }
     // Both answers are given often enough to mean something.
